@@ -1,0 +1,69 @@
+// lettrix-cli: the command-line tool on the Qt-free core.
+//
+//   lettrix-cli COMMAND [OPTIONS] [FILE]
+//
+// Each command is described once, by a Command entry; the shared driver
+// parses options, reads the input, converts it, and writes the result.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+
+namespace lettrix::cli {
+
+struct Option {
+    std::string name;       // "--mode"
+    std::string valueName;  // "N"; empty for a flag
+    long min = 0;           // range of a value
+    long max = 0;
+    bool required = false;
+    std::string help;       // one line
+};
+
+// What a command receives: the input as a Windows-1252 text and its options.
+struct Args {
+    Text input;
+    bool raw = false;
+    std::map<std::string, long> values;
+    std::set<std::string> flags;
+
+    long value(const std::string& name, long fallback = 0) const {
+        auto it = values.find(name);
+        return it == values.end() ? fallback : it->second;
+    }
+    bool flag(const std::string& name) const { return flags.count(name) != 0; }
+};
+
+// What a command gives: one or two texts (the two output panes), or a
+// warning (a Windows-1252 text) that goes to standard error with exit code 1.
+struct Result {
+    std::vector<Text> texts;
+    std::optional<Text> warning;
+};
+
+struct Command {
+    std::string name;
+    std::string summary;      // one line for the overview
+    std::string description;  // a few lines for COMMAND --help
+    std::vector<Option> options;
+    std::function<Result(const Args&)> run;
+};
+
+// The commands of each part of the program, in the order --help lists them.
+std::vector<Command> PrepCommands();
+std::vector<Command> CodeCommands();
+std::vector<Command> GraphicCommands();
+
+// Runs the tool with argv[0] removed. Returns the exit code: 0 done, 1 a
+// warning (empty input, nothing to decode), 2 a usage error or unreadable file.
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err);
+
+}  // namespace lettrix::cli

@@ -1,0 +1,7 @@
+#include "cli/cli.h"
+
+namespace lettrix::cli {
+
+std::vector<Command> CodeCommands() { return {}; }
+
+}  // namespace lettrix::cli

@@ -1,0 +1,7 @@
+#include "cli/cli.h"
+
+namespace lettrix::cli {
+
+std::vector<Command> GraphicCommands() { return {}; }
+
+}  // namespace lettrix::cli

@@ -1,0 +1,37 @@
+// Commands of the text preparation: cleaning, ENIGMA / Raster 44, blocks.
+#include "cli/cli.h"
+#include "core/messages.h"
+#include "core/prep/cleaning.h"
+
+namespace lettrix::cli {
+
+std::vector<Command> PrepCommands() {
+    std::vector<Command> v;
+    v.push_back(Command{
+        "clean",
+        "clean the text under a cleaning mode, as \"Eingabetext bereinigen\" does",
+        "Raises letters to capitals, spells digits and umlauts out and removes or\n"
+        "converts punctuation and line breaks. Modes:\n"
+        "  0 standard cleaning           5 capitals only\n"
+        "  1 digits stay (6 x 6 square)  6 spaces stay\n"
+        "  2 digits and full stop stay   7 spaces, full stop and comma stay\n"
+        "  3 space to slash, full stop   8 Polybius 5 x 5 square (J becomes I)\n"
+        "    stays\n"
+        "  4 space and full stop to X\n"
+        "An empty input gives the program's warning and exit code 1.",
+        {Option{"--mode", "N", 0, 8, false, "cleaning mode 0 to 8 (default 0)"},
+         Option{"--ss", "", 0, 0, false, "\"\xC3\x9F\" becomes \"SS\" (default \"SZ\")"}},
+        [](const Args& a) {
+            Result r;
+            if (a.input.empty()) {
+                r.warning = Text(messages::kEmptyInput);
+                return r;
+            }
+            r.texts.push_back(
+                CleanInputText(a.input, static_cast<int>(a.value("--mode", 0)), a.flag("--ss")));
+            return r;
+        }});
+    return v;
+}
+
+}  // namespace lettrix::cli

@@ -1,0 +1,12 @@
+#include <cstdio>
+#include <iostream>
+
+#include "cli/cli.h"
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const int code = lettrix::cli::RunCli(args, std::cin, std::cout, std::cerr);
+    std::cout.flush();
+    return code;
+}

@@ -1,0 +1,34 @@
+// Texts of the program: byte strings in Windows-1252, and the small helpers
+// every module shares (upper-casing, number texts, the 16-bit count).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lettrix {
+
+// A text: one byte per character, Windows-1252. Positions are 0-based in code.
+using Text = std::string;
+using TextView = std::string_view;
+
+// The shared character count keeps 16 bits: lengths are stored modulo 65,536.
+using Count16 = std::uint16_t;
+
+inline Count16 Length16(std::size_t length) { return static_cast<Count16>(length); }
+
+inline unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+
+// Raises only the ASCII letters a-z; umlauts and every other byte stay.
+inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Decimal without leading zeros or grouping.
+Text DecimalText(std::uint64_t value);
+// Upper-case hexadecimal, zero-padded to at least `width` digits, no prefix.
+Text HexText(std::uint64_t value, int width);
+
+// Appends the decimal form of a byte value (0-255) to `out` without allocating.
+void AppendDecimalByte(Text& out, unsigned char value);
+
+}  // namespace lettrix
