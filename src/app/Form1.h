@@ -1,0 +1,123 @@
+// The main window: input and output panes, counts, cleaning modes and the
+// button column. Handlers set controls, call the core and show results.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "app/WorkingState.h"
+#include "platform/Controls.h"
+
+class TForm2;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    TForm1(lettrix::WorkingState& state, QWidget* parent = nullptr);
+
+    // The graphic code window, created after this one.
+    void setForm2(TForm2* form2) { Form2 = form2; }
+
+    lettrix::WorkingState& state() { return state_; }
+    // The selected item of RadioGroup1 (0-8).
+    int CleaningMode() const;
+
+    // Controls, named as in the form.
+    QFrame* Panel1 = nullptr;
+    platform::StaticText* StaticText3 = nullptr;
+    platform::Label* Label1 = nullptr;
+    platform::StaticText* StaticText5 = nullptr;
+    platform::Edit* Edit1 = nullptr;
+    platform::StaticText* StaticText4 = nullptr;
+    platform::Edit* Edit2 = nullptr;
+    platform::GroupBox* GroupBox2 = nullptr;
+    platform::StaticText* StaticText1 = nullptr;
+    platform::StaticText* StaticText2 = nullptr;
+    platform::Label* Label4 = nullptr;
+    platform::Label* Label5 = nullptr;
+    platform::Memo* Memo1 = nullptr;
+    platform::Memo* Memo2 = nullptr;
+    platform::Memo* Memo3 = nullptr;
+    platform::Label* Label2 = nullptr;
+    platform::Label* Label3 = nullptr;
+    platform::RadioGroup* RadioGroup1 = nullptr;
+    platform::CheckBox* CheckBox1 = nullptr;
+    platform::GroupBox* GroupBox1 = nullptr;
+    platform::StatusBar* StatusBar1 = nullptr;
+
+    platform::Button* Button1 = nullptr;
+    platform::Button* Button2 = nullptr;
+    platform::Button* Button3 = nullptr;
+    platform::Button* Button4 = nullptr;
+    platform::Button* Button5 = nullptr;
+    platform::Button* Button6 = nullptr;
+    platform::Button* Button7 = nullptr;
+    platform::Button* Button8 = nullptr;
+    platform::Button* Button9 = nullptr;
+    platform::Button* Button10 = nullptr;
+    platform::Button* Button11 = nullptr;
+    platform::Button* Button12 = nullptr;
+    platform::Button* Button13 = nullptr;
+    platform::Button* Button14 = nullptr;
+    platform::Button* Button15 = nullptr;
+    platform::Button* Button16 = nullptr;
+    platform::Button* Button17 = nullptr;
+    platform::BitBtn* BitBtn1 = nullptr;
+    platform::BitBtn* BitBtn2 = nullptr;
+    platform::BitBtn* BitBtn3 = nullptr;
+    platform::BitBtn* BitBtn4 = nullptr;
+    platform::BitBtn* BitBtn5 = nullptr;
+    platform::BitBtn* BitBtn6 = nullptr;
+    platform::BitBtn* BitBtn7 = nullptr;
+    platform::BitBtn* BitBtn8 = nullptr;
+    platform::StaticText* StaticText6 = nullptr;
+    platform::StaticText* StaticText7 = nullptr;
+
+    // Row numbers along the left edge of the input pane; entry i is row i + 1.
+    std::array<platform::Label*, 26> RowLabels{};
+
+    TForm2* Form2 = nullptr;
+
+    void FormCreate();
+
+    // Cleaning and the other preparations of the input text.
+    void BitBtn4Click();
+    void Button16Click();
+    void BitBtn5Click();
+    void BitBtn6Click();
+    void BitBtn7Click();
+    void BitBtn8Click();
+
+    // Reset and "Eingabe löschen".
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+    // Code converters.
+    void Button1Click();
+    void Button11Click();
+    void Button5Click();
+    void Button15Click();
+    void Button4Click();
+    void Button7Click();
+    void Button12Click();
+    void Button13Click();
+    void Button6Click();
+    void Button9Click();
+    void Button10Click();
+    void Button14Click();
+
+    // Launchers of the graphic code window.
+    void Button2Click();
+    void Button3Click();
+    void Button8Click();
+    void Button17Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+    void wireHandlers();
+
+    lettrix::WorkingState& state_;
+};

@@ -1,0 +1,42 @@
+#include "graphic/Form2.h"
+
+#include "platform/Dialogs.h"
+
+using platform::BitBtn;
+
+TForm2::TForm2(lettrix::WorkingState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Pictavo"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    move(279, 155);
+    resize(1642, 863);
+
+    BitBtn1 = new BitBtn(this, BitBtn::Kind::Close);
+    platform::Place(BitBtn1, "BitBtn1", 1488, 832, 147, 25);
+    GroupBox1 = new platform::GroupBox(this);
+    platform::Place(GroupBox1, "GroupBox1", 8, 8, 1633, 817);
+    GroupBox1->setCaption(QStringLiteral("Flaggenzeichen"));
+    BitBtn2 = new BitBtn(this, BitBtn::Kind::All);
+    platform::Place(BitBtn2, "BitBtn2", 1328, 832, 145, 25);
+    BitBtn2->setCaption(QStringLiteral("Code eintragen"));
+    BitBtn2->onClick([this] { BitBtn2Click(); });
+    setTabOrder(BitBtn1, BitBtn2);
+
+    platform::RunGuarded([this] { FormCreate(); });
+}
+
+void TForm2::FormCreate() {
+    for (int i = 0; i < 26; ++i) {
+        auto* label = new platform::Label(GroupBox1);
+        label->setGeometry(45 + 61 * i, 15, 30, 20);
+        label->setFont(platform::PointFont(QStringLiteral("Courier New"), 8, true));
+        platform::SetTextColour(label, Qt::black);
+        label->setCaption(QString(QChar(u'A' + i)));
+        label->setObjectName(QStringLiteral("LetterLabel%1").arg(i));
+        label->show();
+        LetterLabels[static_cast<std::size_t>(i)] = label;
+    }
+}
+
+void TForm2::BitBtn2Click() { BitBtn2->setEnabled(false); }

@@ -1,0 +1,70 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/Encoding.h"
+
+namespace platform {
+namespace {
+
+Presenter* gWarningPresenter = nullptr;
+Presenter* gErrorPresenter = nullptr;
+
+}  // namespace
+
+Presenter* SetWarningPresenter(Presenter* presenter) {
+    Presenter* old = gWarningPresenter;
+    gWarningPresenter = presenter;
+    return old;
+}
+
+Presenter* SetErrorPresenter(Presenter* presenter) {
+    Presenter* old = gErrorPresenter;
+    gErrorPresenter = presenter;
+    return old;
+}
+
+void MessageBoxWarning(const QString& message) {
+    if (gWarningPresenter != nullptr) {
+        gWarningPresenter->present(message);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Achtung"), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void MessageBoxWarning(lettrix::TextView message) { MessageBoxWarning(ToQString(message)); }
+
+Error::Error(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
+
+QString ErrorDisplayText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QChar(u'.')) return message + u'.';
+    return message;
+}
+
+void ShowError(const QString& message) {
+    const QString text = ErrorDisplayText(message);
+    if (gErrorPresenter != nullptr) {
+        gErrorPresenter->present(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void RunGuarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const Error& e) {
+        ShowError(e.message());
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// The program's two windows on Qt's offscreen platform, with the warning box
+// and the error display replaced by recorders so that nothing blocks.
+#pragma once
+
+#include <QAbstractButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+#include "app/Form1.h"
+#include "app/WorkingState.h"
+#include "graphic/Form2.h"
+#include "platform/Dialogs.h"
+
+struct Recorder : platform::Presenter {
+    QStringList messages;
+    void present(const QString& text) override { messages << text; }
+};
+
+class AppFixture {
+public:
+    AppFixture() {
+        oldWarning_ = platform::SetWarningPresenter(&warnings);
+        oldError_ = platform::SetErrorPresenter(&errors);
+        form1 = std::make_unique<TForm1>(state);
+        form2 = std::make_unique<TForm2>(state);
+        form1->setForm2(form2.get());
+        form1->show();
+    }
+    ~AppFixture() {
+        form2.reset();
+        form1.reset();
+        platform::SetWarningPresenter(oldWarning_);
+        platform::SetErrorPresenter(oldError_);
+    }
+
+    // A real mouse click: a disabled or hidden button does nothing.
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    void setInput(lettrix::TextView text) { form1->Memo1->setText(text); }
+    // A click on the item's round indicator.
+    void selectMode(int mode) {
+        QRadioButton* item = form1->RadioGroup1->item(mode);
+        QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
+    }
+
+    lettrix::WorkingState state;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
+    Recorder warnings;
+    Recorder errors;
+
+private:
+    platform::Presenter* oldWarning_ = nullptr;
+    platform::Presenter* oldError_ = nullptr;
+};
