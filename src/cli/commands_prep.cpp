@@ -1,7 +1,9 @@
 // Commands of the text preparation: cleaning, ENIGMA / Raster 44, blocks.
 #include "cli/cli.h"
 #include "core/messages.h"
+#include "core/prep/blocks.h"
 #include "core/prep/cleaning.h"
+#include "core/prep/enigma.h"
 
 namespace lettrix::cli {
 
@@ -29,6 +31,38 @@ std::vector<Command> PrepCommands() {
             }
             r.texts.push_back(
                 CleanInputText(a.input, static_cast<int>(a.value("--mode", 0)), a.flag("--ss")));
+            return r;
+        }});
+    v.push_back(Command{
+        "enigma",
+        "rewrite the text after the ENIGMA / Raster 44 message conventions",
+        "Raises letters to capitals, drops line breaks and every character outside\n"
+        "the message alphabet, spells umlauts and \"\xC3\x9F\" out (\"\xC3\x9F\" always as SZ),\n"
+        "writes digits as number words followed by X and punctuation as words\n"
+        "framed by X, writes a run of spaces as one X (none after an X), and CH and\n"
+        "CK as Q.\n"
+        "An empty input gives the program's warning and exit code 1.",
+        {},
+        [](const Args& a) {
+            Result r;
+            if (a.input.empty()) {
+                r.warning = Text(messages::kEmptyInput);
+                return r;
+            }
+            r.texts.push_back(PrepareEnigmaText(a.input));
+            return r;
+        }});
+    v.push_back(Command{
+        "blocks",
+        "lay the text out in blocks of 2 to 5 characters, as the block buttons do",
+        "Cuts the text into blocks of K characters from the start, with one space\n"
+        "between blocks and none at the end. Every character counts, spaces and\n"
+        "line-break bytes included, so give it a cleaned text. An empty input gives\n"
+        "an empty result.",
+        {Option{"--size", "K", kMinBlockSize, kMaxBlockSize, true, "block size 2 to 5"}},
+        [](const Args& a) {
+            Result r;
+            r.texts.push_back(GroupInBlocks(a.input, static_cast<int>(a.value("--size"))).text);
             return r;
         }});
     return v;

@@ -24,7 +24,24 @@ QString StripAccelerator(const QString& caption) {
     return out;
 }
 
+namespace {
+
+// Where "MS Sans Serif" is missing, a narrow sans serif keeps the captions
+// inside their controls better than the system's default face; the other
+// named faces are substituted by fontconfig (Liberation fonts).
+void InstallFontSubstitutes() {
+    static const bool installed = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace
+
 QFont PixelFont(const QString& family, int pixels, bool bold, bool italic) {
+    InstallFontSubstitutes();
     QFont f(family);
     f.setPixelSize(pixels);
     f.setBold(bold);
@@ -33,6 +50,7 @@ QFont PixelFont(const QString& family, int pixels, bool bold, bool italic) {
 }
 
 QFont PointFont(const QString& family, int points, bool bold, bool italic) {
+    InstallFontSubstitutes();
     QFont f(family);
     f.setPointSize(points);
     f.setBold(bold);
@@ -105,6 +123,17 @@ void Memo::setText(lettrix::TextView text) {
     stored_.reserve(text.size());
     for (char c : text)
         if (c != '\0') stored_.push_back(c);
+    // Wrapping at word boundaries costs the layout dearly on very long runs
+    // without a space (a cleaned text, a listing of digits); such texts wrap
+    // anywhere, which looks the same for them.
+    std::size_t run = 0;
+    std::size_t longestRun = 0;
+    for (char c : stored_) {
+        run = (c == ' ' || c == '\r' || c == '\n') ? 0 : run + 1;
+        if (run > longestRun) longestRun = run;
+    }
+    setWordWrapMode(longestRun > 400 ? QTextOption::WrapAnywhere
+                                     : QTextOption::WrapAtWordBoundaryOrAnywhere);
     writing_ = true;
     setPlainText(DisplayText(stored_));
     writing_ = false;

@@ -52,6 +52,9 @@ constexpr std::array<bool, 256> kCharacterSet = MakeCharacterSet();
 // All rules of one mode and sharp-s setting, looked up by byte.
 struct RuleTable {
     std::array<CleaningRule, 256> rules;
+    // For a byte read from the input: true when its raised form passes the
+    // filter and its rule leaves it as it is, so one step just moves past it.
+    std::array<bool, 256> passes;
 };
 
 RuleTable BuildTable(int mode, bool sharpS) {
@@ -76,6 +79,10 @@ RuleTable BuildTable(int mode, bool sharpS) {
                 break;
         }
         t.rules[b] = r;
+    }
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char up = Byte(UpCase(static_cast<char>(b)));
+        t.passes[b] = kCharacterSet[up] && t.rules[up].kind == CleaningRule::Stays;
     }
     return t;
 }
@@ -143,6 +150,18 @@ Text CleanInputText(TextView text, int mode, bool sharpS, const StepObserver& ob
     };
 
     while (!restEmpty()) {
+        if (pending.empty()) {
+            // Runs of characters that only need raising take one step each.
+            if (observer) {
+                while (next < n && table.passes[Byte(text[next])]) {
+                    done.push_back(UpCase(text[next++]));
+                    report();
+                }
+            } else {
+                while (next < n && table.passes[Byte(text[next])]) done.push_back(UpCase(text[next++]));
+            }
+            if (next == n) break;
+        }
         // Raise and filter the character at p.
         const char raised = UpCase(front());
         bool removed = false;

@@ -1,6 +1,7 @@
 #include "core/prep/enigma.h"
 
 #include <array>
+#include <cstring>
 
 namespace lettrix {
 namespace {
@@ -43,6 +44,81 @@ constexpr std::array<EnigmaRule, 256> kEnigmaRules = MakeEnigmaRules();
 
 constexpr bool IsJoinedWithC(char c) { return c == 'h' || c == 'k' || c == 'H' || c == 'K'; }
 
+// The same rules by raw byte (upper-casing folded in) for the scan without an
+// observer, laid out so that most steps are one 16-byte copy without a branch.
+struct PackedRule {
+    char bytes[12];        // what the character writes ("X" for a space, "C" for C)
+    unsigned char length;  // how many of the bytes count
+    unsigned char space;   // 1: writes nothing right after an "X"
+    unsigned char letterC; // 1: becomes "Q" together with a following h, k, H, K
+    unsigned char endsX;   // 1: the text ends with "X" afterwards; deleted: 2 (unchanged)
+};
+static_assert(sizeof(PackedRule) == 16);
+
+constexpr std::array<PackedRule, 256> MakePackedRules() {
+    std::array<PackedRule, 256> packed{};
+    for (int b = 0; b < 256; ++b) {
+        const char raised = (b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A')
+                                                   : static_cast<char>(b);
+        const EnigmaRule& rule = kEnigmaRules[static_cast<unsigned char>(raised)];
+        PackedRule& p = packed[static_cast<std::size_t>(b)];
+        switch (rule.kind) {
+            case EnigmaRule::Stays:
+            case EnigmaRule::LetterC:
+                p.bytes[0] = raised;
+                p.length = 1;
+                p.letterC = rule.kind == EnigmaRule::LetterC;
+                p.endsX = raised == 'X';
+                break;
+            case EnigmaRule::Space:
+                p.bytes[0] = 'X';
+                p.length = 1;
+                p.space = 1;
+                p.endsX = 1;
+                break;
+            case EnigmaRule::Replaced:
+                for (std::size_t j = 0; j < rule.replacement.size(); ++j)
+                    p.bytes[j] = rule.replacement[j];
+                p.length = static_cast<unsigned char>(rule.replacement.size());
+                p.endsX = rule.replacement.back() == 'X';
+                break;
+            case EnigmaRule::Deleted:
+                p.endsX = 2;
+                break;
+        }
+    }
+    return packed;
+}
+constexpr std::array<PackedRule, 256> kPackedRules = MakePackedRules();
+
+// The scan without an observer. A first pass sums what every character may
+// write (a space after "X" and the letter joined with C write less), so the
+// buffer never grows and has room for a 16-byte copy at every step. Whether
+// the text written so far ends with "X" is carried along.
+Text PrepareUnobserved(TextView text) {
+    constexpr std::size_t kSlack = sizeof(PackedRule);
+    const std::size_t n = text.size();
+    std::size_t bound = 0;
+    for (char c : text) bound += kPackedRules[Byte(c)].length;
+    Text out;
+    out.resize(bound + kSlack);
+    char* o = out.data();
+    unsigned endsX = 0;
+    for (std::size_t next = 0; next < n;) {
+        const PackedRule& rule = kPackedRules[Byte(text[next])];
+        ++next;
+        std::memcpy(o, rule.bytes, kSlack);
+        if (rule.letterC && next < n && IsJoinedWithC(text[next])) {
+            ++next;
+            *o = 'Q';
+        }
+        o += rule.length - (rule.space & endsX);
+        endsX = rule.endsX == 2 ? endsX : rule.endsX;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
 }  // namespace
 
 bool InEnigmaCharacterSet(unsigned char byte) {
@@ -57,6 +133,7 @@ bool JoinsEnigmaC(unsigned char byte) { return IsJoinedWithC(static_cast<char>(b
 // text after each step is the finished output followed by the unread input.
 // So it keeps only `done` and the read position; nothing is ever pending.
 Text PrepareEnigmaText(TextView text, const StepObserver& observer) {
+    if (!observer) return PrepareUnobserved(text);
     static const Text kNothingPending;
     const std::size_t n = text.size();
     Text done;
@@ -64,7 +141,7 @@ Text PrepareEnigmaText(TextView text, const StepObserver& observer) {
     std::size_t next = 0;
     while (next < n) {
         const char raised = UpCase(text[next]);
-        const EnigmaRule& rule = kEnigmaRules[Byte(raised)];
+        const EnigmaRule& rule = kEnigmaRules[static_cast<unsigned char>(raised)];
         ++next;
         switch (rule.kind) {
             case EnigmaRule::Stays:
@@ -88,7 +165,7 @@ Text PrepareEnigmaText(TextView text, const StepObserver& observer) {
             case EnigmaRule::Deleted:
                 break;
         }
-        if (observer) observer(StepView(done, kNothingPending, text.substr(next)));
+        observer(StepView(done, kNothingPending, text.substr(next)));
     }
     return done;
 }

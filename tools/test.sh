@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Lettrix and runs the whole test suite:
+# once in the release build and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Window tests run on Qt's offscreen platform.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+for preset in release sanitize; do
+    echo "=== $preset build"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs"
+    echo "=== $preset tests"
+    ctest --preset "$preset" -j "$jobs"
+done
