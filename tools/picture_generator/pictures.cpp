@@ -1,0 +1,418 @@
+#include "pictures.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <cmath>
+
+#include "core/graphic/picture_names.h"
+#include "core/graphic/signal_tables.h"
+
+namespace pictures {
+namespace {
+
+namespace sig = lettrix::signal_codes;
+
+const QColor kInk(0x10, 0x10, 0x10);
+const QColor kOutline(0x40, 0x40, 0x40);
+const QColor kNeutral(0xD4, 0xD4, 0xD4);
+
+QImage Canvas(const QColor& background) {
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    image.fill(background);
+    return image;
+}
+
+QFont PixelFont(int pixels, bool bold = true) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+// The character small in the bottom-right corner, on a white tag.
+void DrawCornerLabel(QPainter& p, char c) {
+    const QString text = CharacterLabel(c);
+    p.save();
+    p.setFont(PixelFont(10));
+    const QFontMetrics fm(p.font());
+    const int w = std::max(fm.horizontalAdvance(text) + 4, 11);
+    const QRectF tag(kSize - w - 1.5, kSize - 13.5, w, 12);
+    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(tag);
+    p.setPen(kInk);
+    p.drawText(tag, Qt::AlignCenter, text);
+    p.restore();
+}
+
+// A mark drawn large in the middle of `area`.
+void DrawBigMark(QPainter& p, const QRectF& area, char c, int pixels) {
+    p.save();
+    p.setPen(kInk);
+    p.setFont(PixelFont(pixels));
+    p.drawText(area, Qt::AlignCenter, QString(QChar(c)));
+    p.restore();
+}
+
+// --- flags
+
+QColor FlagColour(sig::FlagColour c) {
+    switch (c) {
+        case sig::FlagColour::White: return QColor(0xFF, 0xFF, 0xFF);
+        case sig::FlagColour::Red: return QColor(0xD8, 0x1E, 0x28);
+        case sig::FlagColour::Blue: return QColor(0x10, 0x3C, 0xA8);
+        case sig::FlagColour::Yellow: return QColor(0xFF, 0xCC, 0x00);
+        case sig::FlagColour::Black: return QColor(0x00, 0x00, 0x00);
+    }
+    return Qt::magenta;
+}
+
+QPainterPath FlagOutline(sig::FlagShape shape, const QRectF& r) {
+    QPainterPath path;
+    const double midY = r.center().y();
+    switch (shape) {
+        case sig::FlagShape::Square:
+            path.addRect(r);
+            break;
+        case sig::FlagShape::Swallowtail:
+            path.addPolygon(QPolygonF({r.topLeft(), r.topRight(),
+                                       QPointF(r.right() - r.width() * 0.3, midY), r.bottomRight(),
+                                       r.bottomLeft(), r.topLeft()}));
+            break;
+        case sig::FlagShape::Pennant:
+            path.addPolygon(QPolygonF({r.topLeft(), QPointF(r.right(), midY - r.height() * 0.1),
+                                       QPointF(r.right(), midY + r.height() * 0.1), r.bottomLeft(),
+                                       r.topLeft()}));
+            break;
+    }
+    return path;
+}
+
+void FillPolygon(QPainter& p, const QColor& colour, std::initializer_list<QPointF> points) {
+    p.setBrush(colour);
+    p.drawPolygon(QPolygonF(QList<QPointF>(points)));
+}
+
+void DrawFlagPattern(QPainter& p, const sig::FlagDesign& d, const QRectF& r) {
+    auto col = [&](int i) { return FlagColour(d.colours[static_cast<std::size_t>(i)]); };
+    const bool pennant = d.shape == sig::FlagShape::Pennant;
+    const double L = r.left(), T = r.top(), W = r.width(), H = r.height();
+    p.setPen(Qt::NoPen);
+    p.fillRect(r, col(0));
+    switch (d.pattern) {
+        case sig::FlagPattern::Plain:
+            break;
+        case sig::FlagPattern::VerticalStripes:
+        case sig::FlagPattern::HorizontalStripes: {
+            // Equal stripes; neighbours of one colour are painted as one band,
+            // so that no seam shows between them.
+            const bool vertical = d.pattern == sig::FlagPattern::VerticalStripes;
+            for (int i = 0; i < d.count;) {
+                int j = i + 1;
+                while (j < d.count && d.colours[static_cast<std::size_t>(j)] ==
+                                          d.colours[static_cast<std::size_t>(i)])
+                    ++j;
+                const double from = static_cast<double>(i) / d.count, to = static_cast<double>(j) / d.count;
+                p.fillRect(vertical ? QRectF(L + W * from, T, W * (to - from), H)
+                                    : QRectF(L, T + H * from, W, H * (to - from)),
+                           col(i));
+                i = j;
+            }
+            break;
+        }
+        case sig::FlagPattern::Diamond:
+            FillPolygon(p, col(1), {QPointF(L + W / 2, T), QPointF(L + W, T + H / 2),
+                                    QPointF(L + W / 2, T + H), QPointF(L, T + H / 2)});
+            break;
+        case sig::FlagPattern::Disc: {
+            const QPointF centre(pennant ? L + W * 0.3 : L + W / 2, T + H / 2);
+            const double radius = H * (pennant ? 0.26 : 0.3);
+            p.setBrush(col(1));
+            p.drawEllipse(centre, radius, radius);
+            break;
+        }
+        case sig::FlagPattern::Checks:
+            for (int i = 0; i < d.grid; ++i)
+                for (int j = 0; j < d.grid; ++j)
+                    p.fillRect(QRectF(L + W * i / d.grid, T + H * j / d.grid, W / d.grid, H / d.grid),
+                               col((i + j) % 2));
+            break;
+        case sig::FlagPattern::Saltire: {
+            p.save();
+            p.setClipRect(r);
+            p.setPen(QPen(col(1), H * 0.2, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(QPointF(L - 2, T - 2 * H / W), QPointF(L + W + 2, T + H + 2 * H / W));
+            p.drawLine(QPointF(L - 2, T + H + 2 * H / W), QPointF(L + W + 2, T - 2 * H / W));
+            p.restore();
+            break;
+        }
+        case sig::FlagPattern::Cross: {
+            const double bar = H * 0.22;
+            const double x = pennant ? L + W * 0.28 : L + W / 2;
+            p.fillRect(QRectF(x - bar / 2, T, bar, H), col(1));
+            p.fillRect(QRectF(L, T + H / 2 - bar / 2, W, bar), col(1));
+            break;
+        }
+        case sig::FlagPattern::Nested: {
+            const double step = d.count == 2 ? 0.25 : 1.0 / 6.0;
+            for (int i = 1; i < d.count; ++i)
+                p.fillRect(r.adjusted(W * step * i, H * step * i, -W * step * i, -H * step * i),
+                           col(i));
+            break;
+        }
+        case sig::FlagPattern::DiagonalHalves:
+            FillPolygon(p, col(1), {r.topLeft(), r.bottomRight(), r.bottomLeft()});
+            break;
+        case sig::FlagPattern::DiagonalQuarters: {
+            const QPointF c = r.center();
+            FillPolygon(p, col(0), {r.topLeft(), r.topRight(), c});
+            FillPolygon(p, col(1), {r.topRight(), r.bottomRight(), c});
+            FillPolygon(p, col(2), {r.bottomRight(), r.bottomLeft(), c});
+            FillPolygon(p, col(3), {r.bottomLeft(), r.topLeft(), c});
+            break;
+        }
+        case sig::FlagPattern::DiagonalStripes: {
+            // Bands between lines x + y = const, rising towards the fly.
+            p.save();
+            p.setClipRect(r);
+            const int bands = 9;
+            const double s = (W + H) / bands;
+            for (int k = 0; k < bands; ++k) {
+                const double a = k * s, b = (k + 1) * s;
+                FillPolygon(p, col(k % 2), {QPointF(L + a, T), QPointF(L + b, T),
+                                            QPointF(L + b - 200, T + 200), QPointF(L + a - 200, T + 200)});
+            }
+            p.restore();
+            break;
+        }
+        case sig::FlagPattern::Quarters:
+            p.fillRect(QRectF(L, T, W / 2, H / 2), col(0));
+            p.fillRect(QRectF(L + W / 2, T, W / 2, H / 2), col(1));
+            p.fillRect(QRectF(L, T + H / 2, W / 2, H / 2), col(2));
+            p.fillRect(QRectF(L + W / 2, T + H / 2, W / 2, H / 2), col(3));
+            break;
+    }
+}
+
+void DrawStaff(QPainter& p) {
+    p.setPen(QPen(QColor(0x6B, 0x4A, 0x2B), 2));
+    p.drawLine(QPointF(6, 3), QPointF(6, 54));
+}
+
+QImage DrawFlag(char c) {
+    QImage image = Canvas(QColor(0xEE, 0xF2, 0xF6));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawStaff(p);
+    const auto design = sig::SignalFlagFor(c);
+    const sig::FlagShape shape = design ? design->shape : sig::FlagShape::Square;
+    const QRectF r = shape == sig::FlagShape::Pennant ? QRectF(7.5, 5.5, 47, 34)
+                                                       : QRectF(7.5, 5.5, 45, 34);
+    const QPainterPath outline = FlagOutline(shape, r);
+    p.save();
+    p.setClipPath(outline);
+    if (design) {
+        DrawFlagPattern(p, *design, r);
+    } else {
+        p.fillRect(r, kNeutral);  // a neutral flag showing the mark
+    }
+    p.restore();
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(outline);
+    if (!design) DrawBigMark(p, r, c, 26);
+    DrawCornerLabel(p, c);
+    return image;
+}
+
+// --- semaphore
+
+QPointF ArmDirection(int position) {
+    const double a = position * M_PI / 4.0;  // clockwise from straight down
+    return QPointF(-std::sin(a), std::cos(a));
+}
+
+// A signaller facing the viewer with a flag in each hand; `origin` is the
+// point between the shoulders.
+void DrawSignaller(QPainter& p, QPointF origin, double scale, const sig::SemaphorePose& pose) {
+    p.save();
+    p.translate(origin);
+    p.scale(scale, scale);
+    const QColor body(0x24, 0x34, 0x58);
+    // legs and body
+    p.setPen(QPen(body, 3.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(-2.5, 15), QPointF(-4, 29));
+    p.drawLine(QPointF(2.5, 15), QPointF(4, 29));
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawPolygon(QPolygonF({QPointF(-5, -1), QPointF(5, -1), QPointF(4, 16), QPointF(-4, 16)}));
+    // head
+    p.setBrush(QColor(0xE8, 0xC0, 0x98));
+    p.setPen(QPen(QColor(0x7A, 0x55, 0x30), 0.8));
+    p.drawEllipse(QPointF(0, -6.5), 4, 4.2);
+
+    auto arm = [&](QPointF shoulder, int position, bool viewersLeft) {
+        const QPointF d = ArmDirection(position);
+        const QPointF hand = shoulder + d * 12.0;
+        const QPointF tip = hand + d * 10.0;
+        p.setPen(QPen(body, 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(shoulder, hand);
+        p.setPen(QPen(QColor(0x5A, 0x3A, 0x1A), 1.1));
+        p.drawLine(hand, tip);
+        // The flag hangs from the stick's end towards the upper side, or away
+        // from the body when the stick stands straight up or down.
+        QPointF n(-d.y(), d.x());
+        if (std::abs(n.y()) < 1e-6) n = QPointF(viewersLeft ? -1 : 1, 0);
+        else if (n.y() > 0) n = -n;
+        if (std::abs(d.x()) < 1e-6) n = QPointF(viewersLeft ? -1 : 1, 0);
+        const double s = 8.0;
+        const QPointF a = tip - d * s;  // lower hoist corner
+        const QPointF b = a + n * s;
+        const QPointF c = tip + n * s;  // upper fly corner
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xD8, 0x1E, 0x28));
+        p.drawPolygon(QPolygonF({tip, a, c}));
+        p.setBrush(QColor(0xFF, 0xCC, 0x00));
+        p.drawPolygon(QPolygonF({a, b, c}));
+        p.setPen(QPen(kOutline, 0.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(QPolygonF({tip, a, b, c}));
+    };
+    arm(QPointF(-4, 0), pose.rightArm, true);
+    arm(QPointF(4, 0), pose.leftArm, false);
+    p.restore();
+}
+
+QImage DrawSemaphore(char c) {
+    QImage image = Canvas(QColor(0xF3, 0xF1, 0xE8));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto pose = sig::SemaphoreFor(c);
+    if (!pose) {
+        // A neutral picture showing the mark.
+        const QRectF panel(9.5, 7.5, 40, 36);
+        p.setPen(QPen(kOutline, 1));
+        p.setBrush(kNeutral);
+        p.drawRoundedRect(panel, 4, 4);
+        DrawBigMark(p, panel, c, 26);
+    } else {
+        if (pose->afterNumeralSign) {
+            // A smaller figure, and the numeral sign small in the lower-left
+            // corner, set off by a frame, where no arm of the figure reaches.
+            DrawSignaller(p, QPointF(33, 20), 0.8, *pose);
+            p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(0.5, 37.5, 18, 21));
+            DrawSignaller(p, QPointF(9.5, 46.5), 0.36, sig::kSemaphoreNumeralSign);
+        } else {
+            DrawSignaller(p, QPointF(29.5, 24), 1.0, *pose);
+        }
+    }
+    DrawCornerLabel(p, c);
+    return image;
+}
+
+// --- Braille
+
+void DrawBrailleCell(QPainter& p, QPointF centre, std::uint8_t dots, double dx, double dy,
+                     double radius) {
+    for (int dot = 0; dot < 6; ++dot) {
+        const QPointF at(centre.x() + (dot < 3 ? -dx : dx), centre.y() + (dot % 3 - 1) * dy);
+        if (dots & (1u << dot)) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kInk);
+            p.drawEllipse(at, radius, radius);
+        } else {
+            p.setPen(QPen(QColor(0xBB, 0xBB, 0xBB), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(at, radius * 0.45, radius * 0.45);
+        }
+    }
+}
+
+QImage DrawBraille(char c) {
+    QImage image = Canvas(QColor(0xFB, 0xFA, 0xF4));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto sign = sig::BrailleFor(c);
+    if (sign && sign->count == 2) {
+        for (int i = 0; i < 2; ++i)
+            DrawBrailleCell(p, QPointF(i == 0 ? 15.5 : 42.5, 24), sign->cells[static_cast<std::size_t>(i)],
+                            5.5, 11, 4);
+    } else if (sign) {
+        DrawBrailleCell(p, QPointF(29.5, 24), sign->count ? sign->cells[0] : 0, 7.5, 13, 5);
+    } else {
+        DrawBigMark(p, QRectF(0, 0, kSize, 46), c, 26);
+    }
+    DrawCornerLabel(p, c);
+    return image;
+}
+
+// --- Morse
+
+QImage DrawMorse(char c) {
+    QImage image = Canvas(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const lettrix::TextView code = sig::MorseCode(c);
+    const double dot = 6.5, dash = 12.5, gap = 3.5, maxWidth = 55;
+    auto widthOf = [&](lettrix::TextView part) {
+        double w = 0;
+        for (char s : part) w += s == '.' ? dot : dash;
+        return w + gap * (part.empty() ? 0 : static_cast<double>(part.size() - 1));
+    };
+    auto drawLine = [&](lettrix::TextView part, double y) {
+        double x = (kSize - widthOf(part)) / 2;
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        for (char s : part) {
+            if (s == '.') {
+                p.drawEllipse(QRectF(x, y - dot / 2, dot, dot));
+                x += dot + gap;
+            } else {
+                p.drawRoundedRect(QRectF(x, y - dot / 2, dash, dot), 2, 2);
+                x += dash + gap;
+            }
+        }
+    };
+    // Codes of five or more signs go on two lines, the longer half first.
+    if (code.size() < 5 && widthOf(code) <= maxWidth) {
+        drawLine(code, 23);
+    } else {
+        const std::size_t first = (code.size() + 1) / 2;
+        drawLine(code.substr(0, first), 15);
+        drawLine(code.substr(first), 32);
+    }
+    DrawCornerLabel(p, c);
+    return image;
+}
+
+}  // namespace
+
+QString CharacterLabel(char c) {
+    return c == ' ' ? QString(QChar(0x2423)) : QString(QChar(c));
+}
+
+QImage DrawPicture(int family, char c) {
+    switch (family) {
+        case lettrix::kFamilyFlags: return DrawFlag(c);
+        case lettrix::kFamilySemaphore: return DrawSemaphore(c);
+        case lettrix::kFamilyBraille: return DrawBraille(c);
+        default: return DrawMorse(c);
+    }
+}
+
+QImage DrawPlaceholder() {
+    QImage image = Canvas(QColor(0xE4, 0xE4, 0xE4));
+    QPainter p(&image);
+    p.setPen(QPen(QColor(0x9A, 0x9A, 0x9A), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, kSize - 1, kSize - 1));
+    return image;
+}
+
+}  // namespace pictures
