@@ -1,7 +1,129 @@
+// Commands of the code converters: Polybius, spelling alphabets, teleprinter
+// codes, ASCII / binary / decimal codes.
 #include "cli/cli.h"
+#include "core/codes/ascii_codes.h"
+#include "core/codes/polybius.h"
+#include "core/codes/spelling.h"
+#include "core/codes/teleprinter.h"
+#include "core/messages.h"
 
 namespace lettrix::cli {
+namespace {
 
-std::vector<Command> CodeCommands() { return {}; }
+Result One(Text text) {
+    Result r;
+    r.texts.push_back(std::move(text));
+    return r;
+}
+
+Result Two(TwoTexts texts) {
+    Result r;
+    r.texts.push_back(std::move(texts.first));
+    r.texts.push_back(std::move(texts.second));
+    return r;
+}
+
+Result Warning(TextView message) {
+    Result r;
+    r.warning = Text(message);
+    return r;
+}
+
+// A decoder's result, or its warning when it decoded no character.
+Result DecodedOrWarning(Text decoded, TextView warning) {
+    return decoded.empty() ? Warning(warning) : One(std::move(decoded));
+}
+
+Result DecodedOrWarning(TwoTexts decoded, TextView warning) {
+    return decoded.first.empty() ? Warning(warning) : Two(std::move(decoded));
+}
+
+Command Teleprinter(std::string name, std::string summary, TeleprinterCode code) {
+    return Command{
+        std::move(name), std::move(summary),
+        "Writes each character as a five-unit group of 0 and 1 followed by one\n"
+        "space. Only A-Z and the space have groups (CCITT-1 also the digits, which\n"
+        "share the groups of letters); every other character adds nothing.",
+        {},
+        [code](const Args& a) { return One(EncodeTeleprinter(a.input, a.input.size(), code)); }};
+}
+
+}  // namespace
+
+std::vector<Command> CodeCommands() {
+    std::vector<Command> v;
+    v.push_back(Command{
+        "polybius5", "text to Polybius pairs in the 5 x 5 square",
+        "Writes each letter A-Z as its row and column digit and one space; I and J\n"
+        "share the pair 24. Lower-case letters, digits and every other character\n"
+        "add nothing.",
+        {},
+        [](const Args& a) { return One(EncodePolybius5(a.input, a.input.size())); }});
+    v.push_back(Command{
+        "polybius6", "text to Polybius pairs in the 6 x 6 square",
+        "Writes each letter A-Z and digit 0-9 as its row and column digit and one\n"
+        "space. Every other character adds nothing.",
+        {},
+        [](const Args& a) {
+            Text out;
+            EncodePolybius6(a.input, a.input.size(), out);
+            return One(std::move(out));
+        }});
+    v.push_back(Command{
+        "polybius5-decode", "Polybius pairs of the 5 x 5 square to text",
+        "A pair is two digits 1-9 directly followed by a space or the end of the\n"
+        "input. Each gives its letter and one space (24 gives \"I oder J \"); pairs\n"
+        "with a digit 6-9 give nothing. No pair: the program's warning, exit code 1.",
+        {},
+        [](const Args& a) { return DecodedOrWarning(DecodePolybius5(a.input), messages::kNoPolybius); }});
+    v.push_back(Command{
+        "polybius6-decode", "Polybius pairs of the 6 x 6 square to text",
+        "A pair is two digits 1-9 directly followed by a space or the end of the\n"
+        "input. Each gives its letter or digit and one space; pairs with a digit\n"
+        "7-9 give nothing. No pair: the program's warning, exit code 1.",
+        {},
+        [](const Args& a) { return DecodedOrWarning(DecodePolybius6(a.input), messages::kNoPolybius); }});
+    v.push_back(Command{
+        "spell", "spell the letters in the international and the German alphabet",
+        "Two results: the international spelling words (ALPHA BETA ...) and the\n"
+        "German ones (ANTON BERTA ...), each word followed by one space. Only A-Z\n"
+        "are spelled.",
+        {},
+        [](const Args& a) { return Two(SpellText(a.input, a.input.size())); }});
+    v.push_back(Teleprinter("ccitt2", "text to CCITT-2 (Murray) teleprinter code", TeleprinterCode::Ccitt2));
+    v.push_back(Teleprinter("ccitt2-mirrored", "text to CCITT-2 teleprinter code, units 5 to 1",
+                            TeleprinterCode::Ccitt2Mirrored));
+    v.push_back(Teleprinter("ccitt1", "text to CCITT-1 (Baudot) teleprinter code", TeleprinterCode::Ccitt1));
+    v.push_back(Command{
+        "ascii", "list the decimal and hexadecimal code of every character",
+        "Two results: the decimal codes (65 196 ...) and the two-digit hexadecimal\n"
+        "codes (41 C4 ...) of the Windows-1252 bytes, line breaks included, each\n"
+        "code followed by one space.",
+        {},
+        [](const Args& a) { return Two(AsciiListing(a.input, a.input.size())); }});
+    v.push_back(Command{
+        "binary", "text to eight-digit binary groups",
+        "Writes every Windows-1252 byte, line breaks included, as eight binary\n"
+        "digits (most significant first) followed by one space.",
+        {},
+        [](const Args& a) { return One(EncodeBinary(a.input)); }});
+    v.push_back(Command{
+        "binary-decode", "eight-digit binary groups to text",
+        "A group is eight digits 0/1 directly followed by a space or the end of the\n"
+        "input; in a longer run only the last eight count. Two results: the decoded\n"
+        "characters and the decimal code of every group. No character decoded: the\n"
+        "program's warning, exit code 1.",
+        {},
+        [](const Args& a) { return DecodedOrWarning(DecodeBinary(a.input), messages::kNoBinary); }});
+    v.push_back(Command{
+        "decimal-decode", "decimal codes (as listed by 'ascii') to text",
+        "A code is one to three digits, not preceded by a digit, followed by a\n"
+        "space, a line break or the end of the input, with a value 0-255. Two\n"
+        "results: the decoded characters and the decimal code of every code. No\n"
+        "character decoded: the program's warning, exit code 1.",
+        {},
+        [](const Args& a) { return DecodedOrWarning(DecodeDecimal(a.input), messages::kNoDecimal); }});
+    return v;
+}
 
 }  // namespace lettrix::cli

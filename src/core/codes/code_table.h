@@ -1,0 +1,98 @@
+// A code table that maps each byte to a short code text (possibly empty), and
+// the loop that writes the codes of a whole text.
+//
+// Every entry is stored padded to W bytes, so the writing loop copies W bytes
+// unconditionally and then advances by the entry's real length: no branch per
+// character. The output is sized exactly from the byte counts of the text.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "core/text.h"
+
+namespace lettrix {
+
+// How often each byte value occurs in a text.
+using ByteCounts = std::array<std::size_t, 256>;
+
+inline ByteCounts CountBytes(TextView text) {
+    // Four sets of counters, so that runs of one byte do not wait on each other.
+    ByteCounts counts{};
+    constexpr std::size_t kBlock = std::size_t{1} << 30;  // keeps 32-bit counters exact
+    for (std::size_t start = 0; start < text.size(); start += kBlock) {
+        const TextView block = text.substr(start, kBlock);
+        std::array<std::array<std::uint32_t, 256>, 4> lanes{};
+        std::size_t i = 0;
+        for (; i + 4 <= block.size(); i += 4) {
+            ++lanes[0][Byte(block[i])];
+            ++lanes[1][Byte(block[i + 1])];
+            ++lanes[2][Byte(block[i + 2])];
+            ++lanes[3][Byte(block[i + 3])];
+        }
+        for (; i < block.size(); ++i) ++lanes[0][Byte(block[i])];
+        for (std::size_t b = 0; b < 256; ++b)
+            counts[b] += std::size_t{lanes[0][b]} + lanes[1][b] + lanes[2][b] + lanes[3][b];
+    }
+    return counts;
+}
+
+template <std::size_t W>
+class ByteCodeTable {
+public:
+    // Gives `byte` the code `code` (at most W bytes).
+    constexpr void Set(unsigned char byte, TextView code) {
+        assert(code.size() <= W);
+        for (std::size_t i = 0; i < W; ++i) codes_[byte][i] = i < code.size() ? code[i] : '\0';
+        lengths_[byte] = static_cast<unsigned char>(code.size());
+    }
+
+    // The code of `byte`; empty when the byte has none.
+    constexpr TextView operator[](unsigned char byte) const {
+        return TextView(codes_[byte].data(), lengths_[byte]);
+    }
+
+    // The length of the codes of a text whose bytes occur `counts` times.
+    std::size_t CodedLength(const ByteCounts& counts) const {
+        std::size_t total = 0;
+        for (std::size_t b = 0; b < 256; ++b) total += counts[b] * lengths_[b];
+        return total;
+    }
+
+    // Appends to `out` the codes of every byte of `text`, in order.
+    void AppendCodes(TextView text, Text& out) const { AppendCodes(text, CodedLength(CountBytes(text)), out); }
+
+    // The same, when the length of the codes (CodedLength) is known already.
+    void AppendCodes(TextView text, std::size_t total, Text& out) const {
+        out.reserve(out.size() + total);
+        // The codes are written into a small buffer that stays in the cache and
+        // appended from there, so the output is written once, not zeroed first.
+        constexpr std::size_t kChunk = 1024;
+        char buffer[kChunk * W + W];
+        for (std::size_t i = 0; i < text.size(); i += kChunk) {
+            const TextView chunk = text.substr(i, kChunk);
+            char* p = buffer;
+            for (char c : chunk) {
+                const unsigned char b = Byte(c);
+                std::memcpy(p, codes_[b].data(), W);
+                p += lengths_[b];
+            }
+            out.append(buffer, static_cast<std::size_t>(p - buffer));
+        }
+    }
+
+private:
+    std::array<std::array<char, W>, 256> codes_{};
+    std::array<unsigned char, 256> lengths_{};
+};
+
+// The first `count` characters of `text`, or all of it when `count` is larger:
+// positions beyond the end of a text have no character.
+inline TextView Prefix(TextView text, std::size_t count) {
+    return text.substr(0, count < text.size() ? count : text.size());
+}
+
+}  // namespace lettrix

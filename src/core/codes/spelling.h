@@ -1,0 +1,26 @@
+// The spelling alphabets: each letter A-Z spelled in the international and in
+// the German spelling alphabet.
+#pragma once
+
+#include <cstddef>
+
+#include "core/codes/code_result.h"
+#include "core/text.h"
+
+namespace lettrix {
+
+struct SpellingWords {
+    TextView international;  // "ALPHA "
+    TextView german;         // "ANTON "
+};
+
+// The two words of `c` (each with its trailing space), or two empty views
+// when the character is not one of A-Z.
+SpellingWords SpellingWordsOf(char c);
+
+// Spells the characters at positions 0 to count - 1 of `text`: `first` gets
+// the international words, `second` the German ones, in text order. Every
+// other character, and positions beyond the end, add nothing to either.
+TwoTexts SpellText(TextView text, std::size_t count);
+
+}  // namespace lettrix

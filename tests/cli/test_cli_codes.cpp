@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/cli.h"
+
+using namespace lettrix;
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun Cli(std::vector<std::string> args, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = cli::RunCli(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+CliRun Raw(const std::string& command, const std::string& input) { return Cli({command, "--raw"}, input); }
+
+}  // namespace
+
+TEST(CliCodes, RawOutputsAreTheBytes) {
+    struct Case {
+        const char* command;
+        std::string input;
+        std::string output;
+    };
+    using namespace std::string_literals;
+    const Case cases[] = {
+        {"polybius5", "ABC IJ a1", "11 12 13 24 24 "},
+        {"polybius6", "AB1", "11 12 54 "},
+        {"polybius5-decode", "11 12 24", "A B I oder J "},
+        {"polybius6-decode", "53 66", "0 9 "},
+        {"spell", "AC", "ALPHA CHARLIE \0ANTON C\xC4SAR "s},
+        {"ccitt2", "HALLO WELT", "00101 11000 01001 01001 00011 00100 11001 10000 01001 00001 "},
+        {"ccitt2-mirrored", "A1", "00011 "},
+        {"ccitt1", "A1", "00100 00100 "},
+        {"ascii", "A\xC4\r\n", "65 196 13 10 \0" "41 C4 0D 0A "s},
+        {"binary", "A\r", "01000001 00001101 "},
+        {"binary-decode", "01000001 00000000 01000010", "AB\0" "65 0 66 "s},
+        {"decimal-decode", "65 66\r\n196", "AB\xC4\0" "65 66 196 "s},
+        {"ascii", "", "\0"s},
+        {"polybius6", "", ""},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Raw(c.command, c.input);
+        EXPECT_EQ(r.code, 0) << c.command;
+        EXPECT_EQ(r.out, c.output) << c.command;
+        EXPECT_EQ(r.err, "") << c.command;
+    }
+}
+
+TEST(CliCodes, DefaultModeIsUtf8WithCrLfLineBreaks) {
+    // "Ä" in UTF-8 becomes byte 196; LF becomes CR LF, so the first pair is
+    // followed by CR and does not count.
+    CliRun r = Cli({"ascii"}, "\xC3\x84\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "196 13 10 \nC4 0D 0A \n");
+    r = Cli({"polybius5-decode"}, "11\n12");
+    EXPECT_EQ(r.out, "B \n");
+    r = Cli({"spell"}, "C");
+    EXPECT_EQ(r.out, "CHARLIE \nC\xC3\x84SAR \n");
+    r = Cli({"decimal-decode"}, "196 65");
+    EXPECT_EQ(r.out, "\xC3\x84" "A\n196 65 \n");
+}
+
+TEST(CliCodes, DecodersWarnWhenNothingIsDecoded) {
+    struct Case {
+        const char* command;
+        const char* input;
+        const char* warning;  // UTF-8
+    };
+    const Case cases[] = {
+        {"polybius5-decode", "16 77 Hallo", "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen Polybius-Code!\n"},
+        {"polybius6-decode", "", "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen Polybius-Code!\n"},
+        {"binary-decode", "00000000", "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen Bin\xC3\xA4r-Code!\n"},
+        {"binary-decode", "0100000", "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen Bin\xC3\xA4r-Code!\n"},
+        {"decimal-decode", "0 256", "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen ASCII-Dezimal-Code!\n"},
+    };
+    for (const auto& c : cases) {
+        for (bool raw : {false, true}) {
+            const CliRun r = raw ? Raw(c.command, c.input) : Cli({c.command}, c.input);
+            EXPECT_EQ(r.code, 1) << c.command;
+            EXPECT_EQ(r.out, "") << c.command;
+            EXPECT_EQ(r.err, c.warning) << c.command;
+        }
+    }
+}
+
+TEST(CliCodes, EveryCommandIsListedAndDescribed) {
+    const CliRun overview = Cli({"--help"}, "");
+    for (const char* name : {"polybius5", "polybius6", "polybius5-decode", "polybius6-decode", "spell",
+                             "ccitt2", "ccitt2-mirrored", "ccitt1", "ascii", "binary", "binary-decode",
+                             "decimal-decode"}) {
+        EXPECT_NE(overview.out.find(std::string("  ") + name + " "), std::string::npos) << name;
+        const CliRun help = Cli({name, "--help"}, "");
+        EXPECT_EQ(help.code, 0) << name;
+        EXPECT_NE(help.out.find(std::string("usage: lettrix-cli ") + name + " [--raw] [FILE]"),
+                  std::string::npos)
+            << name;
+        EXPECT_EQ(Cli({name, "--mode", "1"}, "A").code, 2) << name;
+    }
+}
