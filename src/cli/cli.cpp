@@ -3,7 +3,6 @@
 #include <charconv>
 #include <fstream>
 #include <istream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -76,6 +75,28 @@ void PrintCommandHelp(const Command& c, std::ostream& out) {
 struct UsageError {
     std::string message;
 };
+
+// Reads a whole stream in large blocks.
+bool ReadAll(std::istream& in, std::string& bytes) {
+    std::size_t size = 0;
+    bytes.resize(std::size_t{1} << 16);
+    while (in) {
+        if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+        in.read(bytes.data() + size, static_cast<std::streamsize>(bytes.size() - size));
+        size += static_cast<std::size_t>(in.gcount());
+    }
+    bytes.resize(size);
+    return !in.bad();
+}
+
+void WriteText(std::ostream& out, TextView text, bool raw) {
+    if (raw) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    } else {
+        const std::string utf8 = Cp1252ToUtf8(text);
+        out.write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
+    }
+}
 
 bool ParseLong(const std::string& s, long& value) {
     if (s.empty()) return false;
@@ -162,19 +183,13 @@ int RunCli(const std::vector<std::string>& argv, std::istream& in, std::ostream&
 
     std::string bytes;
     if (!file || *file == "-") {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
+        if (!ReadAll(in, bytes)) {
             err << "lettrix-cli: cannot read standard input\n";
             return 2;
         }
     } else {
         std::ifstream f(*file, std::ios::binary);
-        if (!f) {
-            err << "lettrix-cli: cannot read file '" << *file << "'\n";
-            return 2;
-        }
-        bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-        if (f.bad()) {
+        if (!f || !ReadAll(f, bytes)) {
             err << "lettrix-cli: cannot read file '" << *file << "'\n";
             return 2;
         }
@@ -182,17 +197,25 @@ int RunCli(const std::vector<std::string>& argv, std::istream& in, std::ostream&
     if (args.raw) args.input = std::move(bytes);
     else args.input = NormalizeLineBreaks(Utf8ToCp1252(bytes));
 
-    const Result result = command->run(args);
-    if (result.warning) {
-        err << Cp1252ToUtf8(*result.warning) << "\n";
-        return 1;
-    }
-    for (std::size_t i = 0; i < result.texts.size(); ++i) {
-        if (args.raw) {
-            if (i > 0) out.put('\0');
-            out.write(result.texts[i].data(), static_cast<std::streamsize>(result.texts[i].size()));
-        } else {
-            out << Cp1252ToUtf8(result.texts[i]) << "\n";
+    if (!command->piecewise.empty()) {
+        constexpr std::size_t kBlock = std::size_t{1} << 20;
+        const TextView input = args.input;
+        for (std::size_t i = 0; i < command->piecewise.size() && out; ++i) {
+            if (i > 0 && args.raw) out.put('\0');
+            for (std::size_t at = 0; at < input.size() && out; at += kBlock)
+                WriteText(out, command->piecewise[i](input.substr(at, kBlock)), args.raw);
+            if (!args.raw) out.put('\n');
+        }
+    } else {
+        const Result result = command->run(args);
+        if (result.warning) {
+            err << Cp1252ToUtf8(*result.warning) << "\n";
+            return 1;
+        }
+        for (std::size_t i = 0; i < result.texts.size(); ++i) {
+            if (i > 0 && args.raw) out.put('\0');
+            WriteText(out, result.texts[i], args.raw);
+            if (!args.raw) out.put('\n');
         }
     }
     out.flush();

@@ -54,6 +54,12 @@ struct Command {
     std::string description;  // a few lines for COMMAND --help
     std::vector<Option> options;
     std::function<Result(const Args&)> run;
+    // For conversions that treat every character on its own: one function
+    // per result, such that converting the input piece by piece and joining
+    // the pieces gives the whole result. The driver then converts and writes
+    // the input one block at a time, so the result never sits in memory
+    // whole. Used instead of `run` when not empty.
+    std::vector<std::function<Text(TextView)>> piecewise = {};
 };
 
 // The commands of each part of the program, in the order --help lists them.

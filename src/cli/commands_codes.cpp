@@ -38,37 +38,42 @@ Result DecodedOrWarning(TwoTexts decoded, TextView warning) {
     return decoded.first.empty() ? Warning(warning) : Two(std::move(decoded));
 }
 
+// A conversion of every character on its own: the driver streams it.
+Command Piecewise(std::string name, std::string summary, std::string description,
+                  std::vector<std::function<Text(TextView)>> results) {
+    Command c{std::move(name), std::move(summary), std::move(description), {}, {}, {}};
+    c.piecewise = std::move(results);
+    return c;
+}
+
 Command Teleprinter(std::string name, std::string summary, TeleprinterCode code) {
-    return Command{
+    return Piecewise(
         std::move(name), std::move(summary),
         "Writes each character as a five-unit group of 0 and 1 followed by one\n"
         "space. Only A-Z and the space have groups (CCITT-1 also the digits, which\n"
         "share the groups of letters); every other character adds nothing.",
-        {},
-        [code](const Args& a) { return One(EncodeTeleprinter(a.input, a.input.size(), code)); }};
+        {[code](TextView t) { return EncodeTeleprinter(t, t.size(), code); }});
 }
 
 }  // namespace
 
 std::vector<Command> CodeCommands() {
     std::vector<Command> v;
-    v.push_back(Command{
+    v.push_back(Piecewise(
         "polybius5", "text to Polybius pairs in the 5 x 5 square",
         "Writes each letter A-Z as its row and column digit and one space; I and J\n"
         "share the pair 24. Lower-case letters, digits and every other character\n"
         "add nothing.",
-        {},
-        [](const Args& a) { return One(EncodePolybius5(a.input, a.input.size())); }});
-    v.push_back(Command{
+        {[](TextView t) { return EncodePolybius5(t, t.size()); }}));
+    v.push_back(Piecewise(
         "polybius6", "text to Polybius pairs in the 6 x 6 square",
         "Writes each letter A-Z and digit 0-9 as its row and column digit and one\n"
         "space. Every other character adds nothing.",
-        {},
-        [](const Args& a) {
+        {[](TextView t) {
             Text out;
-            EncodePolybius6(a.input, a.input.size(), out);
-            return One(std::move(out));
-        }});
+            EncodePolybius6(t, t.size(), out);
+            return out;
+        }}));
     v.push_back(Command{
         "polybius5-decode", "Polybius pairs of the 5 x 5 square to text",
         "A pair is two digits 1-9 directly followed by a space or the end of the\n"
@@ -83,30 +88,29 @@ std::vector<Command> CodeCommands() {
         "7-9 give nothing. No pair: the program's warning, exit code 1.",
         {},
         [](const Args& a) { return DecodedOrWarning(DecodePolybius6(a.input), messages::kNoPolybius); }});
-    v.push_back(Command{
+    v.push_back(Piecewise(
         "spell", "spell the letters in the international and the German alphabet",
         "Two results: the international spelling words (ALPHA BETA ...) and the\n"
         "German ones (ANTON BERTA ...), each word followed by one space. Only A-Z\n"
         "are spelled.",
-        {},
-        [](const Args& a) { return Two(SpellText(a.input, a.input.size())); }});
+        {[](TextView t) { return SpellText(t, t.size()).first; },
+         [](TextView t) { return SpellText(t, t.size()).second; }}));
     v.push_back(Teleprinter("ccitt2", "text to CCITT-2 (Murray) teleprinter code", TeleprinterCode::Ccitt2));
     v.push_back(Teleprinter("ccitt2-mirrored", "text to CCITT-2 teleprinter code, units 5 to 1",
                             TeleprinterCode::Ccitt2Mirrored));
     v.push_back(Teleprinter("ccitt1", "text to CCITT-1 (Baudot) teleprinter code", TeleprinterCode::Ccitt1));
-    v.push_back(Command{
+    v.push_back(Piecewise(
         "ascii", "list the decimal and hexadecimal code of every character",
         "Two results: the decimal codes (65 196 ...) and the two-digit hexadecimal\n"
         "codes (41 C4 ...) of the Windows-1252 bytes, line breaks included, each\n"
         "code followed by one space.",
-        {},
-        [](const Args& a) { return Two(AsciiListing(a.input, a.input.size())); }});
-    v.push_back(Command{
+        {[](TextView t) { return AsciiListing(t, t.size()).first; },
+         [](TextView t) { return AsciiListing(t, t.size()).second; }}));
+    v.push_back(Piecewise(
         "binary", "text to eight-digit binary groups",
         "Writes every Windows-1252 byte, line breaks included, as eight binary\n"
         "digits (most significant first) followed by one space.",
-        {},
-        [](const Args& a) { return One(EncodeBinary(a.input)); }});
+        {[](TextView t) { return EncodeBinary(t); }}));
     v.push_back(Command{
         "binary-decode", "eight-digit binary groups to text",
         "A group is eight digits 0/1 directly followed by a space or the end of the\n"
