@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "app/BlockCaptions.h"
 #include "core/messages.h"
 #include "core/prep/cleaning.h"
 #include "graphic/Form2.h"
@@ -233,10 +234,10 @@ void TForm1::createControls() {
     Button10 = button("Button10", 464, QStringLiteral("Bin\u00E4r-Code zu Text"), true);
     Button14 = button("Button14", 496, QStringLiteral("ASCII-Dezimal-Code zu Text"), true);
     Button16 = button("Button16", 528, QStringLiteral("ENIGMA - Raster 44"), true);
-    BitBtn7 = bitBtn("BitBtn7", 560, BitBtn::Kind::All, QStringLiteral("Zweier-Bl\u00F6" "cke generieren"), false);
-    BitBtn8 = bitBtn("BitBtn8", 592, BitBtn::Kind::All, QStringLiteral("Dreier-Bl\u00F6" "cke generieren"), false);
-    BitBtn6 = bitBtn("BitBtn6", 624, BitBtn::Kind::All, QStringLiteral("Vierer-Bl\u00F6" "cke generieren"), false);
-    BitBtn5 = bitBtn("BitBtn5", 656, BitBtn::Kind::All, QStringLiteral("F\u00FCnfer-Bl\u00F6" "cke generieren"), false);
+    BitBtn7 = bitBtn("BitBtn7", 560, BitBtn::Kind::All, blockcaptions::kTwo, false);
+    BitBtn8 = bitBtn("BitBtn8", 592, BitBtn::Kind::All, blockcaptions::kThree, false);
+    BitBtn6 = bitBtn("BitBtn6", 624, BitBtn::Kind::All, blockcaptions::kFour, false);
+    BitBtn5 = bitBtn("BitBtn5", 656, BitBtn::Kind::All, blockcaptions::kFive, false);
     BitBtn4 = bitBtn("BitBtn4", 688, BitBtn::Kind::Yes, QStringLiteral("&Eingabetext bereinigen"), true);
     BitBtn2 = bitBtn("BitBtn2", 720, BitBtn::Kind::Abort, QStringLiteral("Eingabe l\u00F6schen"), true);
     BitBtn1 = bitBtn("BitBtn1", 752, BitBtn::Kind::Retry, QString(), false);

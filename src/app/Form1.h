@@ -119,5 +119,20 @@ private:
     void createControls();
     void wireHandlers();
 
+    // The four block buttons share one click: `number` is 5 to 8 for
+    // BitBtn5 to BitBtn8.
+    platform::BitBtn* blockButton(int number) const;
+    void blockButtonClick(int number);
+    void setRowLabels(int step);
+
+    // Shared by the code converters: the two Polybius decoders differ only in
+    // their square; the three teleprinter buttons in their caption, their
+    // table and the buttons they disable and enable; the binary and the
+    // decimal decoder in what they decode.
+    void polybiusDecoderClick(lettrix::Text (*decode)(lettrix::TextView));
+    void teleprinterClick(const QString& caption, platform::Button* own, platform::Button* partner,
+                          lettrix::Text (*encode)(lettrix::TextView, std::size_t));
+    void characterCodeDecoderClick(bool decimal);
+
     lettrix::WorkingState& state_;
 };

@@ -1,5 +1,6 @@
 // "&Wiederholen" (reset) and "Eingabe löschen".
 #include "app/Form1.h"
+#include "app/BlockCaptions.h"
 #include "graphic/Form2.h"
 
 void TForm1::BitBtn1Click() {
@@ -27,13 +28,13 @@ void TForm1::BitBtn1Click() {
     Memo3->clear();
     BitBtn4->setEnabled(true);
     BitBtn5->setEnabled(false);
-    BitBtn5->setCaption(QStringLiteral("F\u00FCnfer-Bl\u00F6" "cke generieren"));
+    BitBtn5->setCaption(blockcaptions::kFive);
     BitBtn6->setEnabled(false);
-    BitBtn6->setCaption(QStringLiteral("Vierer-Bl\u00F6" "cke generieren"));
+    BitBtn6->setCaption(blockcaptions::kFour);
     BitBtn7->setEnabled(false);
-    BitBtn7->setCaption(QStringLiteral("Zweier-Bl\u00F6" "cke generieren"));
+    BitBtn7->setCaption(blockcaptions::kTwo);
     BitBtn8->setEnabled(false);
-    BitBtn8->setCaption(QStringLiteral("Dreier-Bl\u00F6" "cke generieren"));
+    BitBtn8->setCaption(blockcaptions::kThree);
     Button1->setEnabled(false);
     Button2->setEnabled(false);
     Button3->setEnabled(false);
