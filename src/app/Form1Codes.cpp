@@ -1,15 +1,231 @@
-// Handlers of the code converters.
+// Handlers of the code converters: Polybius squares, spelling alphabets,
+// teleprinter codes, ASCII listing, binary and decimal codes.
+//
+// Each handler sets its controls in order, computes its result once and writes
+// each pane once at the end. Nothing repaints inside a handler, so the user
+// sees the same final state as if the panes followed every position.
 #include "app/Form1.h"
+#include "core/codes/ascii_codes.h"
+#include "core/codes/code_table.h"
+#include "core/codes/polybius.h"
+#include "core/codes/spelling.h"
+#include "core/codes/teleprinter.h"
+#include "core/messages.h"
+#include "platform/Dialogs.h"
 
-void TForm1::Button1Click() {}
-void TForm1::Button11Click() {}
-void TForm1::Button5Click() {}
-void TForm1::Button15Click() {}
-void TForm1::Button4Click() {}
-void TForm1::Button7Click() {}
-void TForm1::Button12Click() {}
-void TForm1::Button13Click() {}
-void TForm1::Button6Click() {}
-void TForm1::Button9Click() {}
-void TForm1::Button10Click() {}
-void TForm1::Button14Click() {}
+using lettrix::Text;
+using lettrix::TextView;
+
+namespace {
+
+// The encoders' position counter stands one past the last position when the
+// scan ends; Edit2 shows it, also when nothing was scanned.
+Text CounterAfterScan(lettrix::Count16 count) { return lettrix::DecimalText(unsigned{count} + 1); }
+
+}  // namespace
+
+// ---- Text to Polybius pairs
+
+void TForm1::Button1Click() {
+    RadioGroup1->setEnabled(false);
+    CheckBox1->setEnabled(false);
+    BitBtn1->setEnabled(true);
+    Button1->setEnabled(false);
+    Button11->setEnabled(true);
+    Label1->setCaption(QStringLiteral("Polybius-Code"));
+    Memo2->show();
+    Memo3->hide();
+    Memo2->setText(lettrix::EncodePolybius5(state_.WorkText, state_.CharCount));
+    Edit2->setText(CounterAfterScan(state_.CharCount));
+}
+
+void TForm1::Button11Click() {
+    RadioGroup1->setEnabled(false);
+    CheckBox1->setEnabled(false);
+    BitBtn1->setEnabled(true);
+    Button1->setEnabled(true);
+    Button11->setEnabled(false);
+    Label1->setCaption(QStringLiteral("Polybius-Code"));
+    Memo2->show();
+    Memo3->hide();
+    // The 6 x 6 codes add up from one use to the next until the reset.
+    lettrix::EncodePolybius6(state_.WorkText, state_.CharCount, state_.Polybius6Text);
+    Memo2->setText(state_.Polybius6Text);
+    Edit2->setText(CounterAfterScan(state_.CharCount));
+}
+
+// ---- Polybius pairs back to text
+
+void TForm1::polybiusDecoderClick(Text (*decode)(TextView)) {
+    RadioGroup1->setEnabled(false);
+    CheckBox1->setEnabled(false);
+    BitBtn1->setEnabled(true);
+    Memo2->show();
+    // Either decoder takes the 5 x 5 decoder away; the 6 x 6 one stays.
+    Button5->setEnabled(false);
+    Label1->setCaption(QStringLiteral("Polybius-Code"));
+    Memo3->hide();
+    const Text pane = Memo1->text();
+    state_.CharCount = lettrix::Length16(pane.size());
+    const Text decoded = decode(pane);
+    Memo2->setText(decoded);
+    if (decoded.empty()) {
+        platform::MessageBoxWarning(lettrix::messages::kNoPolybius);
+        Memo2->hide();
+    }
+}
+
+void TForm1::Button5Click() { polybiusDecoderClick(&lettrix::DecodePolybius5); }
+
+void TForm1::Button15Click() { polybiusDecoderClick(&lettrix::DecodePolybius6); }
+
+// ---- Spelling alphabets
+
+void TForm1::Button4Click() {
+    RadioGroup1->setEnabled(false);
+    CheckBox1->setEnabled(false);
+    BitBtn1->setEnabled(true);
+    // The count comes from the pane, the characters from the working text.
+    state_.CharCount = lettrix::Length16(Memo1->text().size());
+    Memo2->show();
+    Memo3->show();
+    Button4->setEnabled(false);
+    Label1->setCaption(QStringLiteral("Buchstabieralphabete"));
+    const lettrix::TwoTexts words = lettrix::SpellText(state_.WorkText, state_.CharCount);
+    Memo2->setText(words.first);
+    Memo3->setText(words.second);
+    // Edit2 follows the scan one position behind; with nothing to spell it
+    // keeps its text.
+    if (state_.CharCount > 0) Edit2->setText(lettrix::DecimalText(state_.CharCount - 1u));
+}
+
+// ---- Teleprinter codes
+
+void TForm1::teleprinterClick(const QString& caption, platform::Button* own, platform::Button* partner,
+                              Text (*encode)(TextView, std::size_t)) {
+    RadioGroup1->setEnabled(false);
+    CheckBox1->setEnabled(false);
+    BitBtn1->setEnabled(true);
+    Label1->setCaption(caption);
+    // CCITT-1 gives up its button before the panes go, the CCITT-2 pair after.
+    const bool ownFirst = own == Button13;
+    if (ownFirst) own->setEnabled(false);
+    Memo3->hide();
+    Label3->hide();
+    Label5->hide();
+    if (!ownFirst) own->setEnabled(false);
+    partner->setEnabled(true);
+    // The pane becomes the working text; the count stays as the last action
+    // that set it left it.
+    state_.WorkText = Memo1->text();
+    const lettrix::Count16 n = state_.CharCount;
+    if (n == 0) return;
+    Memo2->show();
+    Memo2->setText(encode(state_.WorkText, n));
+}
+
+void TForm1::Button12Click() {
+    teleprinterClick(QStringLiteral("Typ CCITT2-Code - Murray-Code"), Button12, Button7,
+                     [](TextView text, std::size_t n) {
+                         return lettrix::EncodeTeleprinter(text, n, lettrix::TeleprinterCode::Ccitt2);
+                     });
+}
+
+void TForm1::Button7Click() {
+    teleprinterClick(QStringLiteral("Typ CCITT-2 Murray-Code gespiegelt"), Button7, Button12,
+                     [](TextView text, std::size_t n) {
+                         return lettrix::EncodeTeleprinter(text, n, lettrix::TeleprinterCode::Ccitt2Mirrored);
+                     });
+}
+
+void TForm1::Button13Click() {
+    teleprinterClick(QStringLiteral("Typ CCITT1-Code - Baudot-Code"), Button13, Button7,
+                     [](TextView text, std::size_t n) {
+                         return lettrix::EncodeTeleprinter(text, n, lettrix::TeleprinterCode::Ccitt1);
+                     });
+}
+
+// ---- ASCII listing, text to binary
+
+void TForm1::Button6Click() {
+    RadioGroup1->setEnabled(false);
+    CheckBox1->setEnabled(false);
+    BitBtn1->setEnabled(true);
+    StaticText2->show();
+    Label4->setCaption(QStringLiteral("ASCII-Code Dezimal"));
+    Label4->show();
+    Label5->setCaption(QStringLiteral("ASCII-Code Hexadezimal"));
+    Label5->show();
+    BitBtn5->setEnabled(false);
+    BitBtn6->setEnabled(false);
+    Button6->setEnabled(false);
+    // The count comes from the pane, the characters from the working text.
+    state_.CharCount = lettrix::Length16(Memo1->text().size());
+    Memo2->show();
+    Memo3->show();
+    Label1->setCaption(QStringLiteral("Typ ASCII-Codes"));
+    Label2->show();
+    Label3->show();
+    const lettrix::TwoTexts listing = lettrix::AsciiListing(state_.WorkText, state_.CharCount);
+    Memo2->setText(listing.first);
+    Memo3->setText(listing.second);
+}
+
+void TForm1::Button9Click() {
+    RadioGroup1->setEnabled(false);
+    CheckBox1->setEnabled(false);
+    BitBtn1->setEnabled(true);
+    BitBtn4->setEnabled(false);
+    StaticText2->show();
+    Label4->setCaption(QStringLiteral("ASCII-Code Bin\u00E4r"));
+    Label4->show();
+    state_.WorkText = Memo1->text();
+    Button9->setEnabled(false);
+    Memo3->hide();
+    state_.CharCount = lettrix::Length16(state_.WorkText.size());
+    Memo2->show();
+    Label1->setCaption(QStringLiteral("Bin\u00E4r-Code"));
+    Label2->show();
+    // Positions 1 to CharCount: a pane longer than 65,535 characters is
+    // converted only as far as the 16-bit count reaches.
+    Memo2->setText(lettrix::EncodeBinary(lettrix::Prefix(state_.WorkText, state_.CharCount)));
+    Edit2->setText(lettrix::DecimalText(state_.CharCount));
+}
+
+// ---- Binary and decimal codes back to text
+
+// The binary decoder and the decimal decoder set up the panes alike; the
+// decimal one leaves the reset button alone.
+void TForm1::characterCodeDecoderClick(bool decimal) {
+    RadioGroup1->setEnabled(false);
+    CheckBox1->setEnabled(false);
+    if (!decimal) BitBtn1->setEnabled(true);
+    StaticText2->show();
+    Label4->setCaption(QStringLiteral("ASCII-Code"));
+    Label4->show();
+    Label5->setCaption(QStringLiteral("ASCII-Code Dezimal"));
+    Label5->show();
+    Memo2->show();
+    Memo3->show();
+    Button10->setEnabled(false);
+    Label1->setCaption(decimal ? QStringLiteral("ASCII-Dezimal-Code") : QStringLiteral("Bin\u00E4r-Code"));
+    Label2->show();
+    Label3->show();
+    Label2->setCaption(QStringLiteral("ASCII-Zeichen"));
+    Label3->setCaption(QStringLiteral("ASCII-Code"));
+    // The decoders see the pane with one space appended: a code at the very
+    // end is closed by it.
+    const Text pane = Memo1->text();
+    state_.CharCount = lettrix::Length16(pane.size() + 1);
+    const lettrix::TwoTexts decoded = decimal ? lettrix::DecodeDecimal(pane) : lettrix::DecodeBinary(pane);
+    Memo2->setText(decoded.first);
+    Memo3->setText(decoded.second);
+    if (decoded.first.empty()) {
+        platform::MessageBoxWarning(decimal ? lettrix::messages::kNoDecimal : lettrix::messages::kNoBinary);
+        Memo2->hide();
+    }
+}
+
+void TForm1::Button10Click() { characterCodeDecoderClick(false); }
+
+void TForm1::Button14Click() { characterCodeDecoderClick(true); }
