@@ -329,13 +329,7 @@ void TForm1::BitBtn4Click() {
     BitBtn4->setEnabled(false);
     Button4->setEnabled(true);
     const lettrix::Text pane = Memo1->text();
-    state_.CharCount = lettrix::Length16(pane.size());
-    Edit1->setText(lettrix::DecimalText(state_.CharCount));
-    if (pane.empty()) {
-        platform::MessageBoxWarning(lettrix::messages::kEmptyInput);
-        BitBtn4->setEnabled(true);
-        return;
-    }
+    if (!takeInputLength(pane)) return;
     Label2->hide();
     Label3->hide();
     const int mode = CleaningMode();
@@ -356,6 +350,28 @@ void TForm1::BitBtn4Click() {
     state_.WorkText = lettrix::CleanInputText(
         state_.WorkText, mode, CheckBox1->isChecked(),
         [this](const lettrix::StepView& step) { state_.CharCount = lettrix::Length16(step.length()); });
+    state_.CharCount = lettrix::Length16(state_.WorkText.size());
+    Memo1->setText(state_.WorkText);
+    Edit2->setText(lettrix::DecimalText(state_.CharCount));
+}
+
+bool TForm1::takeInputLength(const lettrix::Text& pane) {
+    state_.CharCount = lettrix::Length16(pane.size());
+    Edit1->setText(lettrix::DecimalText(state_.CharCount));
+    if (!pane.empty()) return true;
+    platform::MessageBoxWarning(lettrix::messages::kEmptyInput);
+    BitBtn4->setEnabled(true);
+    return false;
+}
+
+void TForm1::rewriteWorkText(const lettrix::Text& pane,
+                             lettrix::Text (*scan)(lettrix::TextView, const lettrix::StepObserver&)) {
+    state_.WorkText = pane;
+    // The count follows every step of the scan; the pane and Edit2 are
+    // written once at the end, which shows the same final state.
+    state_.WorkText = scan(state_.WorkText, [this](const lettrix::StepView& step) {
+        state_.CharCount = lettrix::Length16(step.length());
+    });
     state_.CharCount = lettrix::Length16(state_.WorkText.size());
     Memo1->setText(state_.WorkText);
     Edit2->setText(lettrix::DecimalText(state_.CharCount));

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/WorkingState.h"
+#include "core/prep/step_view.h"
 #include "platform/Controls.h"
 
 class TForm2;
@@ -118,6 +119,15 @@ protected:
 private:
     void createControls();
     void wireHandlers();
+
+    // The cleaning and the ENIGMA preparation share their start and their
+    // end: the input pane's length goes to CharCount and Edit1, an empty
+    // pane is refused with the warning (false); then the pane becomes
+    // WorkText, is rewritten by the scan, and the pane, CharCount and Edit2
+    // show the result.
+    bool takeInputLength(const lettrix::Text& pane);
+    void rewriteWorkText(const lettrix::Text& pane,
+                         lettrix::Text (*scan)(lettrix::TextView, const lettrix::StepObserver&));
 
     // The four block buttons share one click: `number` is 5 to 8 for
     // BitBtn5 to BitBtn8.

@@ -1,7 +1,48 @@
-// Launchers of the graphic code window.
+// Launchers of the graphic code window: each chooses the picture family and
+// shows the window. The grid is filled only by its "Code eintragen".
 #include "app/Form1.h"
+#include "core/graphic/picture_names.h"
+#include "graphic/Form2.h"
 
-void TForm1::Button2Click() {}
-void TForm1::Button3Click() {}
-void TForm1::Button8Click() {}
-void TForm1::Button17Click() {}
+void TForm1::Button2Click() {
+    if (Form2 != nullptr) Form2->BitBtn2->setEnabled(true);
+    state_.GraphicMode = lettrix::kFamilyFlags;
+    RadioGroup1->setEnabled(false);
+    CheckBox1->setEnabled(false);
+    BitBtn1->setEnabled(true);
+    Memo2->hide();
+    Memo3->hide();
+    if (Form2 != nullptr) Form2->show();
+}
+
+void TForm1::Button3Click() {
+    if (Form2 != nullptr) Form2->BitBtn2->setEnabled(true);
+    state_.GraphicMode = lettrix::kFamilySemaphore;
+    RadioGroup1->setEnabled(false);
+    CheckBox1->setEnabled(false);
+    BitBtn1->setEnabled(true);
+    Memo2->hide();
+    Memo3->hide();
+    if (Form2 != nullptr) Form2->show();
+}
+
+// Braille and Morse leave the state of "Code eintragen" as it is.
+void TForm1::Button8Click() {
+    RadioGroup1->setEnabled(false);
+    CheckBox1->setEnabled(false);
+    BitBtn1->setEnabled(true);
+    state_.GraphicMode = lettrix::kFamilyBraille;
+    Memo2->hide();
+    Memo3->hide();
+    if (Form2 != nullptr) Form2->show();
+}
+
+void TForm1::Button17Click() {
+    RadioGroup1->setEnabled(false);
+    CheckBox1->setEnabled(false);
+    BitBtn1->setEnabled(true);
+    state_.GraphicMode = lettrix::kFamilyMorse;
+    Memo2->hide();
+    Memo3->hide();
+    if (Form2 != nullptr) Form2->show();
+}

@@ -61,13 +61,7 @@ void TForm1::Button16Click() {
     Memo3->clear();
     BitBtn4->setEnabled(false);
     const lettrix::Text pane = Memo1->text();
-    state_.CharCount = lettrix::Length16(pane.size());
-    Edit1->setText(lettrix::DecimalText(state_.CharCount));
-    if (pane.empty()) {
-        platform::MessageBoxWarning(lettrix::messages::kEmptyInput);
-        BitBtn4->setEnabled(true);
-        return;
-    }
+    if (!takeInputLength(pane)) return;
     Label2->hide();
     Label3->hide();
     BitBtn5->setEnabled(true);
@@ -77,15 +71,7 @@ void TForm1::Button16Click() {
     Button3->setEnabled(false);
     for (auto* b : {Button4, Button6, Button7, Button9, Button10, Button11, Button12, Button13})
         b->setEnabled(true);
-    state_.WorkText = pane;
-    // The count follows every step of the scan; the pane and Edit2 are
-    // written once at the end, which shows the same final state.
-    state_.WorkText = lettrix::PrepareEnigmaText(
-        state_.WorkText,
-        [this](const lettrix::StepView& step) { state_.CharCount = lettrix::Length16(step.length()); });
-    state_.CharCount = lettrix::Length16(state_.WorkText.size());
-    Memo1->setText(state_.WorkText);
-    Edit2->setText(lettrix::DecimalText(state_.CharCount));
+    rewriteWorkText(pane, &lettrix::PrepareEnigmaText);
 }
 
 // ---- The block buttons

@@ -27,7 +27,7 @@ TForm2::TForm2(lettrix::WorkingState& state, QWidget* parent) : QWidget(parent),
 }
 
 void TForm2::FormCreate() {
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0; i < lettrix::kPictureColumns; ++i) {
         auto* label = new platform::Label(GroupBox1);
         label->setGeometry(45 + 61 * i, 15, 30, 20);
         label->setFont(platform::PointFont(QStringLiteral("Courier New"), 8, true));
@@ -37,6 +37,37 @@ void TForm2::FormCreate() {
         label->show();
         LetterLabels[static_cast<std::size_t>(i)] = label;
     }
+    // The cells one by one, each with the placeholder; when it cannot be
+    // loaded the error ends the creation here and no further cell is made.
+    platform::PictureCache pictures;
+    CellIndex = 0;
+    for (int row = 0; row < lettrix::kPictureRows; ++row) {
+        for (int column = 0; column < lettrix::kPictureColumns; ++column) {
+            auto* cell = new platform::PictureCell(GroupBox1);
+            CodeImages[static_cast<std::size_t>(CellIndex)] = cell;
+            cell->setObjectName(QStringLiteral("CodeImage%1").arg(CellIndex));
+            cell->setGeometry(21 + 61 * column, 35 + 65 * row, 59, 59);
+            cell->show();
+            cell->loadFromFile(lettrix::kPlaceholderPicture, pictures);
+            ++CellIndex;
+        }
+    }
 }
 
-void TForm2::BitBtn2Click() { BitBtn2->setEnabled(false); }
+void TForm2::BitBtn2Click() {
+    BitBtn2->setEnabled(false);
+    for (int i = 0; i < lettrix::kPictureColumns; ++i)
+        LetterLabels[static_cast<std::size_t>(i)]->setCaption(QString::number(i + 1));
+    // Every file is decoded once for the whole pass, however often it is
+    // asked for. Cells never created (a failed start-up) are left out.
+    platform::PictureCache pictures;
+    for (CellIndex = 0; CellIndex < lettrix::kPictureCellCount; ++CellIndex)
+        if (platform::PictureCell* cell = CodeImages[static_cast<std::size_t>(CellIndex)])
+            cell->loadFromFile(lettrix::kPlaceholderPicture, pictures);
+    const int family = state_.GraphicMode;
+    if (family < lettrix::kFamilyFlags || family > lettrix::kFamilyMorse) return;
+    const std::vector<lettrix::Text> names = lettrix::CellPictureNames(family, state_.WorkText);
+    for (CellIndex = 0; CellIndex < lettrix::kPictureCellCount; ++CellIndex)
+        if (platform::PictureCell* cell = CodeImages[static_cast<std::size_t>(CellIndex)])
+            cell->loadFromFile(names[static_cast<std::size_t>(CellIndex)], pictures);
+}

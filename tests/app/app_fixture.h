@@ -11,6 +11,7 @@
 #include "app/Form1.h"
 #include "app/WorkingState.h"
 #include "graphic/Form2.h"
+#include "picture_folder.h"
 #include "platform/Dialogs.h"
 
 struct Recorder : platform::Presenter {
@@ -20,7 +21,15 @@ struct Recorder : platform::Presenter {
 
 class AppFixture {
 public:
-    AppFixture() {
+    // Where the windows look for their pictures: a temporary folder holding
+    // only the placeholder, or the working directory the test has set up.
+    enum class Folder { Placeholder, Current };
+
+    explicit AppFixture(Folder folder = Folder::Placeholder) {
+        if (folder == Folder::Placeholder) {
+            placeholderFolder_ = std::make_unique<PictureFolder>();
+            placeholderFolder_->picture(lettrix::kPlaceholderPicture);
+        }
         oldWarning_ = platform::SetWarningPresenter(&warnings);
         oldError_ = platform::SetErrorPresenter(&errors);
         form1 = std::make_unique<TForm1>(state);
@@ -52,6 +61,7 @@ public:
     Recorder errors;
 
 private:
+    std::unique_ptr<PictureFolder> placeholderFolder_;
     platform::Presenter* oldWarning_ = nullptr;
     platform::Presenter* oldError_ = nullptr;
 };

@@ -1,0 +1,55 @@
+// "Code eintragen" over all 312 cells with the generated picture set, in each
+// family: the placeholder into every cell, then one picture per character.
+// The pictures are found next to the benchmark program, in the build's
+// pictures folder, which becomes the working directory.
+#include <QCoreApplication>
+#include <QDir>
+#include <benchmark/benchmark.h>
+
+#include "window_fixture.h"
+
+namespace {
+
+// 312 characters of what a cleaning can leave: letters, digits, the space and
+// the marks, so that the Morse set meets every kind of name.
+lettrix::Text GridText() {
+    const lettrix::Text alphabet = "THE QUICK BROWN FOX JUMPS OVER 13 LAZY DOGS. (A-Z), 0/9;";
+    lettrix::Text t;
+    while (t.size() < 312) t += alphabet;
+    t.resize(312);
+    return t;
+}
+
+bool EnterPictureFolder(benchmark::State& st) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
+    if (!QDir::setCurrent(folder)) {
+        st.SkipWithError("no pictures folder next to the benchmark program (build the target pictures)");
+        return false;
+    }
+    return true;
+}
+
+void RunPasses(benchmark::State& st, bool shown) {
+    if (!EnterPictureFolder(st)) return;
+    Windows w;
+    w.state.WorkText = GridText();
+    w.state.GraphicMode = static_cast<std::uint8_t>(st.range(0));
+    if (shown) w.form2->show();
+    for (auto _ : st) {
+        w.form2->BitBtn2->setEnabled(true);
+        w.form2->BitBtn2->click();
+        if (shown) w.form2->repaint();
+    }
+    if (w.silent.count != 0) st.SkipWithError("a picture failed to load");
+    st.SetItemsProcessed(st.iterations() * lettrix::kPictureCellCount);
+}
+
+}  // namespace
+
+// The handler alone: 624 loads, each distinct file read and decoded once.
+static void BM_CodeEintragen(benchmark::State& st) { RunPasses(st, false); }
+BENCHMARK(BM_CodeEintragen)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+// The same with the window on screen and painted once after the pass.
+static void BM_CodeEintragenAndPaint(benchmark::State& st) { RunPasses(st, true); }
+BENCHMARK(BM_CodeEintragenAndPaint)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
