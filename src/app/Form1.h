@@ -144,5 +144,9 @@ private:
                           lettrix::Text (*encode)(lettrix::TextView, std::size_t));
     void characterCodeDecoderClick(bool decimal);
 
+    // The four launchers differ in the family they choose and in whether
+    // they enable "Code eintragen" again (flags and semaphore do).
+    void launchGraphicWindow(int family, bool enableCodeButton);
+
     lettrix::WorkingState& state_;
 };

@@ -122,13 +122,40 @@ TEST(Binary, EncodeExamplesAndEveryByte) {
     }
 }
 
+struct DecodeCase {
+    const char* pane;
+    const char* chars;
+    const char* codes;
+};
+
+// Each case through the fast decoder and its literal scan.
+template <std::size_t N>
+void ExpectDecodes(const DecodeCase (&cases)[N], TwoTexts (*fast)(TextView), TwoTexts (*slow)(TextView)) {
+    for (const DecodeCase& c : cases) {
+        for (auto decode : {fast, slow}) {
+            const TwoTexts out = decode(c.pane);
+            EXPECT_EQ(out.first, c.chars) << c.pane;
+            EXPECT_EQ(out.second, c.codes) << c.pane;
+        }
+    }
+}
+
+template <std::size_t N>
+void ExpectSameAsSlow(std::mt19937& rng, const TextView (&alphabets)[N], unsigned maxLength,
+                      TwoTexts (*fast)(TextView), TwoTexts (*slow)(TextView)) {
+    for (TextView alphabet : alphabets) {
+        for (int round = 0; round < 300; ++round) {
+            const Text pane = RandomText(rng, alphabet, rng() % maxLength);
+            const TwoTexts a = fast(pane);
+            const TwoTexts b = slow(pane);
+            ASSERT_EQ(a.first, b.first) << pane;
+            ASSERT_EQ(a.second, b.second) << pane;
+        }
+    }
+}
+
 TEST(Binary, DecodeExamples) {
-    struct Case {
-        const char* pane;
-        const char* chars;
-        const char* codes;
-    };
-    const Case cases[] = {
+    const DecodeCase cases[] = {
         {"01000001 01000010", "AB", "65 66 "},
         {"0100000101000010", "B", "66 "},                 // only the last eight digits
         {"01000001\r\n01000010", "B", "66 "},             // a line break does not close a group
@@ -142,28 +169,13 @@ TEST(Binary, DecodeExamples) {
         {"01000001  01000010 \r\n", "AB", "65 66 "},
         {"010000012 ", "", ""},
     };
-    for (const auto& c : cases) {
-        const TwoTexts fast = DecodeBinary(c.pane);
-        EXPECT_EQ(fast.first, c.chars) << c.pane;
-        EXPECT_EQ(fast.second, c.codes) << c.pane;
-        const TwoTexts slow = SlowDecodeBinary(c.pane);
-        EXPECT_EQ(slow.first, c.chars) << c.pane;
-        EXPECT_EQ(slow.second, c.codes) << c.pane;
-    }
+    ExpectDecodes(cases, DecodeBinary, SlowDecodeBinary);
 }
 
 TEST(Binary, DecodeMatchesTheLiteralScanOnRandomTexts) {
     std::mt19937 rng(1145);
     const TextView alphabets[] = {"01 ", "0000000111 ", "01 \r\nx2", "1 "};
-    for (TextView alphabet : alphabets) {
-        for (int round = 0; round < 300; ++round) {
-            const Text pane = RandomText(rng, alphabet, rng() % 80);
-            const TwoTexts fast = DecodeBinary(pane);
-            const TwoTexts slow = SlowDecodeBinary(pane);
-            ASSERT_EQ(fast.first, slow.first) << pane;
-            ASSERT_EQ(fast.second, slow.second) << pane;
-        }
-    }
+    ExpectSameAsSlow(rng, alphabets, 80, DecodeBinary, SlowDecodeBinary);
 }
 
 TEST(Binary, ListingDecodesBack) {
@@ -174,12 +186,7 @@ TEST(Binary, ListingDecodesBack) {
 }
 
 TEST(Decimal, DecodeExamples) {
-    struct Case {
-        const char* pane;
-        const char* chars;
-        const char* codes;
-    };
-    const Case cases[] = {
+    const DecodeCase cases[] = {
         {"65 66 ", "AB", "65 66 "},
         {"65 66", "AB", "65 66 "},                  // the end closes a code
         {"72 97\r\n108\n108 111 ", "Hallo", "72 97 108 108 111 "},
@@ -193,28 +200,13 @@ TEST(Decimal, DecodeExamples) {
         {"Hallo Welt", "", ""},
         {"  7\t 9 ", "\t", "9 "},
     };
-    for (const auto& c : cases) {
-        const TwoTexts fast = DecodeDecimal(c.pane);
-        EXPECT_EQ(fast.first, c.chars) << c.pane;
-        EXPECT_EQ(fast.second, c.codes) << c.pane;
-        const TwoTexts slow = SlowDecodeDecimal(c.pane);
-        EXPECT_EQ(slow.first, c.chars) << c.pane;
-        EXPECT_EQ(slow.second, c.codes) << c.pane;
-    }
+    ExpectDecodes(cases, DecodeDecimal, SlowDecodeDecimal);
 }
 
 TEST(Decimal, DecodeMatchesTheRuleOnRandomTexts) {
     std::mt19937 rng(255);
     const TextView alphabets[] = {"0123456789 ", "12 \r\n", "2559 \rx", "0 1"};
-    for (TextView alphabet : alphabets) {
-        for (int round = 0; round < 300; ++round) {
-            const Text pane = RandomText(rng, alphabet, rng() % 40);
-            const TwoTexts fast = DecodeDecimal(pane);
-            const TwoTexts slow = SlowDecodeDecimal(pane);
-            ASSERT_EQ(fast.first, slow.first) << pane;
-            ASSERT_EQ(fast.second, slow.second) << pane;
-        }
-    }
+    ExpectSameAsSlow(rng, alphabets, 40, DecodeDecimal, SlowDecodeDecimal);
 }
 
 TEST(Decimal, ListingDecodesBackOnOneOrSeveralLines) {
