@@ -75,6 +75,10 @@ void Place(QWidget* widget, const char* name, int left, int top, int width, int 
 
 namespace {
 
+// Characters of the longest word that wraps at word boundaries: about the
+// width of the narrower output panes in their 16-pixel monospace font.
+constexpr std::size_t kLongestWord = 28;
+
 // The pane shows CR LF, a lone CR and a lone LF each as one line break.
 QString DisplayText(lettrix::TextView text) {
     QString out;
@@ -123,17 +127,18 @@ void Memo::setText(lettrix::TextView text) {
     stored_.reserve(text.size());
     for (char c : text)
         if (c != '\0') stored_.push_back(c);
-    // Wrapping at word boundaries costs the layout dearly on very long runs
-    // without a space (a cleaned text, a listing of digits); such texts wrap
-    // anywhere, which looks the same for them.
+    // Qt's layout of very long paragraphs is slow and erratic when it may
+    // fall back from word boundaries to breaking anywhere. A text whose
+    // words all fit a line wraps at word boundaries only; a text with a
+    // longer run (a cleaned text, a listing of digits) wraps anywhere, which
+    // is where such a run breaks in either mode.
     std::size_t run = 0;
     std::size_t longestRun = 0;
     for (char c : stored_) {
         run = (c == ' ' || c == '\r' || c == '\n') ? 0 : run + 1;
         if (run > longestRun) longestRun = run;
     }
-    setWordWrapMode(longestRun > 400 ? QTextOption::WrapAnywhere
-                                     : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setWordWrapMode(longestRun > kLongestWord ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
     writing_ = true;
     setPlainText(DisplayText(stored_));
     writing_ = false;
