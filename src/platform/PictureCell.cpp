@@ -158,6 +158,8 @@ void PictureCell::loadFromFile(lettrix::TextView builtName, PictureCache& cache)
 void PictureCell::setPicture(lettrix::TextView builtName, const QImage& picture) {
     picture_ = picture;
     pictureName_.assign(builtName);
+    // A screen reader names the cell by the picture it shows.
+    setAccessibleName(ToQString(builtName));
     update();
 }
 

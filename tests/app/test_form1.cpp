@@ -10,6 +10,7 @@
 #include "app_fixture.h"
 #include "core/prep/cleaning.h"
 #include "platform/Encoding.h"
+#include "platform/PictureCell.h"
 
 using lettrix::Text;
 
@@ -143,10 +144,12 @@ void TestForm1::startState() {
 void TestForm1::everyControlHasAnAccessibleName() {
     AppFixture app;
     TForm1& f = *app.form1;
-    for (QWidget* w : f.findChildren<QWidget*>()) {
+    QList<QWidget*> controls = f.findChildren<QWidget*>();
+    controls += app.form2->findChildren<QWidget*>();
+    for (QWidget* w : controls) {
         const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
                              qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QLineEdit*>(w) ||
-                             qobject_cast<QGroupBox*>(w);
+                             qobject_cast<QGroupBox*>(w) || qobject_cast<platform::PictureCell*>(w);
         if (control && !w->objectName().startsWith(QStringLiteral("StatusBar1_Panel")))
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         if (auto* b = qobject_cast<QPushButton*>(w))
@@ -166,6 +169,8 @@ void TestForm1::everyControlHasAnAccessibleName() {
     QVERIFY(iface != nullptr);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Eingabetext bereinigen"));
     QCOMPARE(f.BitBtn4->objectName(), QStringLiteral("BitBtn4"));
+    QCOMPARE(app.form2->CodeImages[0]->accessibleName(), QStringLiteral("flag0.bmp"));
+    QCOMPARE(app.form2->BitBtn2->accessibleName(), QStringLiteral("Code eintragen"));
 }
 
 void TestForm1::paneReadsBackWhatWasWritten() {
