@@ -72,12 +72,12 @@ lettrix::Text PaneFor(Input input) {
 }  // namespace
 
 static void BM_ConverterButton(benchmark::State& st) {
-    const ConverterButton& spec = kButtons[st.range(0)];
-    st.SetLabel(spec.name);
+    const ConverterButton& row = kButtons[st.range(0)];
+    st.SetLabel(row.name);
     Windows w;
     TForm1& f = *w.form1;
-    const lettrix::Text pane = PaneFor(spec.input);
-    auto* button = f.GroupBox1->findChild<platform::Button*>(QString::fromLatin1(spec.name));
+    const lettrix::Text pane = PaneFor(row.input);
+    auto* button = f.GroupBox1->findChild<platform::Button*>(QString::fromLatin1(row.name));
     f.Memo1->setText(pane);
     for (auto _ : st) {
         st.PauseTiming();
