@@ -93,8 +93,8 @@ std::vector<Command> CodeCommands() {
         "Two results: the international spelling words (ALPHA BETA ...) and the\n"
         "German ones (ANTON BERTA ...), each word followed by one space. Only A-Z\n"
         "are spelled.",
-        {[](TextView t) { return SpellText(t, t.size()).first; },
-         [](TextView t) { return SpellText(t, t.size()).second; }}));
+        {[](TextView t) { return SpellColumn(t, t.size(), false); },
+         [](TextView t) { return SpellColumn(t, t.size(), true); }}));
     v.push_back(Teleprinter("ccitt2", "text to CCITT-2 (Murray) teleprinter code", TeleprinterCode::Ccitt2));
     v.push_back(Teleprinter("ccitt2-mirrored", "text to CCITT-2 teleprinter code, units 5 to 1",
                             TeleprinterCode::Ccitt2Mirrored));
@@ -104,8 +104,8 @@ std::vector<Command> CodeCommands() {
         "Two results: the decimal codes (65 196 ...) and the two-digit hexadecimal\n"
         "codes (41 C4 ...) of the Windows-1252 bytes, line breaks included, each\n"
         "code followed by one space.",
-        {[](TextView t) { return AsciiListing(t, t.size()).first; },
-         [](TextView t) { return AsciiListing(t, t.size()).second; }}));
+        {[](TextView t) { return AsciiColumn(t, t.size(), false); },
+         [](TextView t) { return AsciiColumn(t, t.size(), true); }}));
     v.push_back(Piecewise(
         "binary", "text to eight-digit binary groups",
         "Writes every Windows-1252 byte, line breaks included, as eight binary\n"

@@ -99,7 +99,10 @@ TEST(AsciiListing, EveryByteAndTheCountBound) {
     const TwoTexts out = AsciiListing(all, all.size());
     EXPECT_EQ(out.first, decimal);
     EXPECT_EQ(out.second, hex);
+    EXPECT_EQ(AsciiColumn(all, all.size(), false), decimal);
+    EXPECT_EQ(AsciiColumn(all, all.size(), true), hex);
     EXPECT_EQ(AsciiListing("ABC", 2).first, "65 66 ");
+    EXPECT_EQ(AsciiColumn("ABC", 2, true), "41 42 ");
     const Text backing = "ABC";
     const TwoTexts beyond = AsciiListing(TextView(backing).substr(0, 1), 65535);
     EXPECT_EQ(beyond.first, "65 ");

@@ -48,3 +48,12 @@ TEST(Spelling, LongTextIsSpelledInFull) {
     EXPECT_EQ(out.second.size(), 65535u * 6);
     EXPECT_EQ(out.second.substr(out.second.size() - 6), "C\xC4SAR ");
 }
+
+TEST(Spelling, ColumnsEqualTheTwoTexts) {
+    const Text text = "Ab CxyZ VV\xC4 1q";
+    for (std::size_t count : {std::size_t{0}, std::size_t{3}, text.size(), text.size() + 5}) {
+        const TwoTexts both = SpellText(text, count);
+        EXPECT_EQ(SpellColumn(text, count, false), both.first);
+        EXPECT_EQ(SpellColumn(text, count, true), both.second);
+    }
+}

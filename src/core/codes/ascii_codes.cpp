@@ -48,6 +48,15 @@ TwoTexts AsciiListing(TextView text, std::size_t count) {
     return out;
 }
 
+Text AsciiColumn(TextView text, std::size_t count, bool hexadecimal) {
+    const TextView part = Prefix(text, count);
+    const CodeTables& tables = Tables();
+    Text out;
+    if (hexadecimal) tables.hexadecimal.AppendCodes(part, part.size() * 3, out);
+    else tables.decimal.AppendCodes(part, out);
+    return out;
+}
+
 Text EncodeBinary(TextView text) {
     Text out;
     Tables().binary.AppendCodes(text, text.size() * kBinaryGroupLength, out);

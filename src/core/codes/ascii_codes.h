@@ -14,6 +14,8 @@ namespace lettrix {
 // the two-digit upper-case hexadecimal codes ("41 C4 "), each code followed by
 // one space.
 TwoTexts AsciiListing(TextView text, std::size_t count);
+// One listing of the same: the decimal codes, or the hexadecimal ones.
+Text AsciiColumn(TextView text, std::size_t count, bool hexadecimal);
 
 // Every character of `text` as eight binary digits, most significant bit
 // first, each group followed by one space ("01000001 ").

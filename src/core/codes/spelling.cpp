@@ -70,4 +70,12 @@ TwoTexts SpellText(TextView text, std::size_t count) {
     return out;
 }
 
+Text SpellColumn(TextView text, std::size_t count, bool german) {
+    const TextView part = Prefix(text, count);
+    const SpellingCodes& codes = Codes();
+    Text out;
+    (german ? codes.german : codes.international).AppendCodes(part, out);
+    return out;
+}
+
 }  // namespace lettrix

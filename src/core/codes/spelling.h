@@ -22,5 +22,7 @@ SpellingWords SpellingWordsOf(char c);
 // the international words, `second` the German ones, in text order. Every
 // other character, and positions beyond the end, add nothing to either.
 TwoTexts SpellText(TextView text, std::size_t count);
+// One column of the same: the international words, or the German ones.
+Text SpellColumn(TextView text, std::size_t count, bool german);
 
 }  // namespace lettrix
