@@ -67,7 +67,7 @@ void TForm1::createControls() {
     setWindowIcon(ProgramIcon());
     setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 11));
     move(267, 95);
-    resize(1289, 883);
+    resize(1297, 883);
 
     Panel1 = new QFrame(this);
     Place(Panel1, "Panel1", 0, 0, 1281, 857);

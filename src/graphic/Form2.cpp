@@ -10,7 +10,7 @@ TForm2::TForm2(lettrix::WorkingState& state, QWidget* parent) : QWidget(parent),
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 11));
     move(279, 155);
-    resize(1642, 863);
+    resize(1650, 863);
 
     BitBtn1 = new BitBtn(this, BitBtn::Kind::Close);
     platform::Place(BitBtn1, "BitBtn1", 1488, 832, 147, 25);

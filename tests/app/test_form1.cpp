@@ -75,6 +75,7 @@ class TestForm1 : public QObject {
     Q_OBJECT
 private slots:
     void startState();
+    void controlTable();
     void everyControlHasAnAccessibleName();
     void paneReadsBackWhatWasWritten();
     void paneAfterUserEditJoinsLinesWithCrLf();
@@ -139,6 +140,97 @@ void TestForm1::startState() {
     QCOMPARE(app.state.GraphicMode, std::uint8_t(0));
     QVERIFY(app.state.WorkText.empty());
     QVERIFY(app.form2->isHidden());
+}
+
+// Every other control of the main window: parent, place (size too, where the
+// control does not size itself to its caption), caption, font, colour, state.
+void TestForm1::controlTable() {
+    struct Row {
+        const char* name;
+        const char* parent;
+        QRect geometry;  // an empty size: the control sizes itself
+        QString caption;
+        QString family;
+        int pixels;      // 0: default size
+        bool bold;
+        bool italic;
+        QColor colour;   // invalid: default
+        bool visible;
+    };
+    const QColor maroon(0x80, 0, 0), green(0, 0x80, 0), red(0xFF, 0, 0);
+    const QString times = QStringLiteral("Times New Roman"), courier = QStringLiteral("Courier New"),
+                  arial = QStringLiteral("Arial");
+    const Row rows[] = {
+        {"StaticText3", "Panel1", {40, 8, 135, 32}, QStringLiteral("Zifrano"), times, 24, true, true, maroon, true},
+        {"Label1", "Panel1", {208, 8, 0, 0}, QStringLiteral("Typ"), times, 24, true, true, green, true},
+        {"StaticText5", "Panel1", {864, 16, 127, 17}, QStringLiteral("eingegebene Zeichenzahl"), {}, 0, false, false, {}, true},
+        {"Edit1", "Panel1", {1000, 8, 65, 24}, QStringLiteral("0"), courier, 12, true, false, {}, true},
+        {"StaticText4", "Panel1", {784, 48, 203, 17}, QStringLiteral("bereinigte oder ausgegebene Zeichenzahl"), {}, 0, false, false, {}, true},
+        {"Edit2", "Panel1", {1000, 40, 65, 24}, QStringLiteral("0"), courier, 12, true, false, {}, true},
+        {"GroupBox2", "Panel1", {8, 64, 1057, 785}, QStringLiteral("Eingabe-Ausgabe-Konsole"), {}, 0, false, false, {}, true},
+        {"StaticText1", "GroupBox2", {176, 16, 77, 17}, QStringLiteral("Eingabeseite"), {}, 0, true, false, green, true},
+        {"StaticText2", "GroupBox2", {704, 16, 80, 17}, QStringLiteral("Ausgabeseite"), {}, 0, true, false, red, false},
+        {"Label4", "GroupBox2", {552, 16, 0, 0}, QStringLiteral("Label4"), arial, 11, true, false, red, false},
+        {"Label5", "GroupBox2", {888, 16, 0, 0}, QStringLiteral("Label5"), arial, 11, true, false, red, false},
+        {"Memo1", "GroupBox2", {8, 40, 401, 505}, QString(), courier, 16, true, false, {}, true},
+        {"Memo2", "GroupBox2", {432, 40, 289, 697}, QString(), courier, 16, true, false, {}, false},
+        {"Memo3", "GroupBox2", {752, 40, 289, 697}, QString(), courier, 16, true, false, {}, false},
+        {"Label2", "GroupBox2", {536, 752, 0, 0}, QStringLiteral("ASCII-Code Dezimal"), {}, 0, false, false, {}, false},
+        {"Label3", "GroupBox2", {816, 752, 0, 0}, QStringLiteral("ASCCI-Code Hexaddeziaml"), {}, 0, false, false, {}, false},
+        {"RadioGroup1", "GroupBox2", {8, 552, 401, 185}, QStringLiteral("Entscheidungskriterien"), {}, 0, false, false, {}, true},
+        {"CheckBox1", "GroupBox2", {16, 752, 313, 17},
+         QStringLiteral("\"\u00DF\" zu \"SS\" - gilt nicht f\u00FCr ENIGMA sowie RASTER 44"), {}, 0, false, false, red, true},
+        {"GroupBox1", "Panel1", {1072, 8, 201, 841}, QStringLiteral("Programmsteuerung"), {}, 0, false, false, {}, true},
+        {"StaticText6", "GroupBox1", {16, 816, 96, 17}, QStringLiteral("Arbeitsstand ist der:"), {}, 0, false, false, {}, true},
+        {"StaticText7", "GroupBox1", {128, 816, 58, 17}, QStringLiteral("07.12.2016"), {}, 0, false, false, red, true},
+        {"StatusBar1", "Form1", {0, 864, 1297, 19}, QString(), {}, 0, false, false, {}, true},
+        {"Panel1", "Form1", {0, 0, 1281, 857}, QString(), {}, 0, false, false, {}, true},
+    };
+    AppFixture app;
+    TForm1& f = *app.form1;
+    for (const Row& row : rows) {
+        auto* w = f.findChild<QWidget*>(QString::fromLatin1(row.name));
+        QVERIFY2(w != nullptr, row.name);
+        QCOMPARE(w->parentWidget()->objectName(), QString::fromLatin1(row.parent));
+        if (row.geometry.size().isEmpty()) QCOMPARE(w->pos(), row.geometry.topLeft());
+        else QCOMPARE(w->geometry(), row.geometry);
+        QString caption;
+        if (auto* label = qobject_cast<QLabel*>(w)) caption = label->text();
+        else if (auto* box = qobject_cast<QGroupBox*>(w)) caption = box->title();
+        else if (auto* check = qobject_cast<QCheckBox*>(w)) caption = check->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(w)) caption = edit->text();
+        QCOMPARE(caption, row.caption);
+        if (!row.family.isEmpty()) QCOMPARE(w->font().family(), row.family);
+        if (row.pixels != 0) QCOMPARE(w->font().pixelSize(), row.pixels);
+        QCOMPARE(w->font().bold(), row.bold);
+        QCOMPARE(w->font().italic(), row.italic);
+        if (row.colour.isValid()) QCOMPARE(w->palette().color(QPalette::WindowText), row.colour);
+        QVERIFY2(w->isVisible() == row.visible, row.name);
+    }
+    const QStringList items = {
+        QStringLiteral("Standardbereinigung - immer noch die wichtigste Funktion"),
+        QStringLiteral("Ziffern bleiben erhalten - entspricht POLYBIUS 6 X 6 Matrix"),
+        QStringLiteral("Ziffern und Punkt bleiben erhalten"),
+        QStringLiteral("Space zu Slash - Punkt bleibt  (Dr.-R.-Sorge-Chiffre)"),
+        QStringLiteral("Leerzeichen und Punkt zu \"X\""),
+        QStringLiteral("Nur in Gro\u00DF" "buchstaben"),
+        QStringLiteral("Leerzeichen bleiben erhalten"),
+        QStringLiteral("Leerzeichen, Punkt und Komma bleiben erhalten"),
+        QStringLiteral("POLYBIUS 5 X 5 Matrix"),
+    };
+    for (int i = 0; i < items.size(); ++i) QCOMPARE(f.RadioGroup1->item(i)->text(), items[i]);
+    QCOMPARE(f.pos(), QPoint(267, 95));
+    QCOMPARE(f.size(), QSize(1297, 883));
+    QCOMPARE(f.StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1_Panel0"))->width(), 50);
+    QCOMPARE(f.StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1_Panel1"))->width(), 300);
+    for (int i = 0; i < 26; ++i) {
+        const QFont font = f.RowLabels[i]->font();
+        QCOMPARE(font.family(), courier);
+        QCOMPARE(font.pointSize(), 8);
+        QVERIFY(font.bold());
+        QCOMPARE(f.RowLabels[i]->property("tag").toInt(), i);
+    }
+    QCOMPARE(f.Button6->palette().color(QPalette::ButtonText), red);
 }
 
 void TestForm1::everyControlHasAnAccessibleName() {

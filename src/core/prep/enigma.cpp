@@ -107,7 +107,7 @@ Text PrepareUnobserved(TextView text) {
     for (std::size_t next = 0; next < n;) {
         const PackedRule& rule = kPackedRules[Byte(text[next])];
         ++next;
-        std::memcpy(o, rule.bytes, kSlack);
+        std::memcpy(o, rule.bytes, sizeof(rule.bytes));
         if (rule.letterC && next < n && IsJoinedWithC(text[next])) {
             ++next;
             *o = 'Q';
