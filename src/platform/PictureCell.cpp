@@ -128,8 +128,12 @@ QImage LoadBitmapFile(lettrix::TextView builtName) {
     const qint64 size = file.size();
     if (size > kMaxFileSize) throw InvalidBitmap();
     const QByteArray bytes = file.read(size);
-    if (bytes.size() != size || !SoundBitmapHeader(bytes)) throw InvalidBitmap();
+    if (bytes.size() != size) throw InvalidBitmap();
+    return DecodeBitmap(bytes);
+}
 
+QImage DecodeBitmap(const QByteArray& bytes) {
+    if (bytes.size() > kMaxFileSize || !SoundBitmapHeader(bytes)) throw InvalidBitmap();
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

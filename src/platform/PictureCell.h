@@ -18,6 +18,10 @@ namespace platform {
 // anything is decoded, so a hostile file costs little time and memory.
 QImage LoadBitmapFile(lettrix::TextView builtName);
 
+// Decodes the bytes of a bitmap file; raises Error("Bitmap ist ungültig")
+// for anything that is no sound bitmap.
+QImage DecodeBitmap(const QByteArray& bytes);
+
 // Decoded pictures by built name, kept for one pass over the cells: each
 // distinct file is read and decoded at most once while the cache lives.
 class PictureCache {
