@@ -19,7 +19,7 @@ struct Square {
     int side = 0;
     ByteCodeTable<4> encode;  // byte -> "RC "
     // Decoded text of the cell at row r, column c (digits 1-9); empty if none.
-    std::array<std::array<Text, 10>, 10> decode{};
+    std::array<std::array<Text, 10>, 10> decode;
 };
 
 Square BuildSquare(TextView cells, int side) {
