@@ -3,6 +3,9 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "core/codes/ascii_codes.h"
+#include "core/codes/spelling.h"
+#include "core/codes/teleprinter.h"
 
 using namespace lettrix;
 
@@ -107,4 +110,21 @@ TEST(CliCodes, EveryCommandIsListedAndDescribed) {
             << name;
         EXPECT_EQ(Cli({name, "--mode", "1"}, "A").code, 2) << name;
     }
+}
+
+// The per-character commands are converted and written block by block: across
+// block boundaries the output equals the conversion of the whole input.
+TEST(CliCodes, StreamedOutputEqualsTheWholeConversion) {
+    std::string input;
+    unsigned state = 12345;
+    for (int i = 0; i < 2500000; ++i) {
+        state = state * 1103515245u + 12345u;
+        input.push_back(static_cast<char>(state >> 24));
+    }
+    const TwoTexts spelled = SpellText(input, input.size());
+    const TwoTexts listed = AsciiListing(input, input.size());
+    EXPECT_EQ(Raw("binary", input).out, EncodeBinary(input));
+    EXPECT_EQ(Raw("ccitt1", input).out, EncodeTeleprinter(input, input.size(), TeleprinterCode::Ccitt1));
+    EXPECT_EQ(Raw("spell", input).out, spelled.first + '\0' + spelled.second);
+    EXPECT_EQ(Raw("ascii", input).out, listed.first + '\0' + listed.second);
 }
