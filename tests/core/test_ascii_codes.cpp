@@ -1,23 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <random>
 
 #include "core/codes/ascii_codes.h"
 
 using namespace lettrix;
+using lettrix::test_support::RandomText;
 
 namespace {
 
 Text AllBytes() {
     Text t;
     for (int b = 0; b < 256; ++b) t.push_back(static_cast<char>(b));
-    return t;
-}
-
-Text RandomText(std::mt19937& rng, TextView alphabet, std::size_t length) {
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    Text t;
-    for (std::size_t k = 0; k < length; ++k) t += alphabet[pick(rng)];
     return t;
 }
 

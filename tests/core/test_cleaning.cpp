@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/prep/cleaning.h"
+#include "test_support.h"
 
 using namespace lettrix;
 
@@ -44,23 +45,13 @@ Text LiteralClean(Text t, int mode, bool sharpS, std::vector<Text>* steps) {
     }
 }
 
-std::vector<Text> FastSteps(const Text& input, int mode, bool sharpS, Text* result) {
-    std::vector<Text> steps;
-    *result = CleanInputText(input, mode, sharpS, [&](const StepView& v) {
-        Text r = v.render();
-        EXPECT_EQ(v.length(), r.size());
-        steps.push_back(std::move(r));
-    });
-    return steps;
-}
-
 void ExpectSameAsLiteral(const Text& input, int mode, bool sharpS) {
     std::vector<Text> literalSteps;
     const Text expected = LiteralClean(input, mode, sharpS, &literalSteps);
-    Text result;
-    const std::vector<Text> steps = FastSteps(input, mode, sharpS, &result);
+    test_support::StepRecorder fast;
+    const Text result = CleanInputText(input, mode, sharpS, fast.observer());
     ASSERT_EQ(result, expected) << "mode " << mode << " input [" << input << "]";
-    ASSERT_EQ(steps, literalSteps) << "mode " << mode << " input [" << input << "]";
+    ASSERT_EQ(fast.steps, literalSteps) << "mode " << mode << " input [" << input << "]";
     ASSERT_EQ(CleanInputText(input, mode, sharpS), expected);
 }
 
@@ -147,13 +138,8 @@ TEST(Cleaning, MatchesLiteralScanOnRandomTexts) {
         "abcjxyzABCJXYZ0123456789   \r\n\r\n.,-();/!?:\"'\t\xE4\xF6\xFC\xC4\xD6\xDC\xDF\xE9\x01\xFF";
     std::mt19937 rng(20261215);
     for (int round = 0; round < 600; ++round) {
-        std::uniform_int_distribution<int> len(0, 40);
-        std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-        std::uniform_int_distribution<int> anyByte(0, 255);
-        Text t;
-        const int n = len(rng);
-        for (int i = 0; i < n; ++i)
-            t.push_back(round % 10 == 0 ? static_cast<char>(anyByte(rng)) : alphabet[pick(rng)]);
+        // Every tenth text is drawn from all bytes.
+        const Text t = test_support::RandomText(rng, round % 10 == 0 ? TextView() : TextView(alphabet), rng() % 41);
         for (int mode = 0; mode < kCleaningModeCount; ++mode) {
             ExpectSameAsLiteral(t, mode, false);
             ExpectSameAsLiteral(t, mode, true);
@@ -164,9 +150,7 @@ TEST(Cleaning, MatchesLiteralScanOnRandomTexts) {
 
 TEST(Cleaning, ResultIsOneLineOfTheCleaningSet) {
     std::mt19937 rng(7);
-    std::uniform_int_distribution<int> anyByte(0, 255);
-    Text t;
-    for (int i = 0; i < 5000; ++i) t.push_back(static_cast<char>(anyByte(rng)));
+    const Text t = test_support::RandomText(rng, {}, 5000);
     for (int mode = 0; mode < kCleaningModeCount; ++mode) {
         const Text r = CleanInputText(t, mode, false);
         for (char c : r) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/prep/enigma.h"
+#include "test_support.h"
 
 using namespace lettrix;
 
@@ -58,14 +59,10 @@ Text LiteralEnigma(Text t, std::vector<Text>* steps) {
 void ExpectSameAsLiteral(const Text& input) {
     std::vector<Text> literalSteps;
     const Text expected = LiteralEnigma(input, &literalSteps);
-    std::vector<Text> steps;
-    const Text result = PrepareEnigmaText(input, [&](const StepView& v) {
-        Text r = v.render();
-        EXPECT_EQ(v.length(), r.size());
-        steps.push_back(std::move(r));
-    });
+    test_support::StepRecorder fast;
+    const Text result = PrepareEnigmaText(input, fast.observer());
     ASSERT_EQ(result, expected) << "input [" << input << "]";
-    ASSERT_EQ(steps, literalSteps) << "input [" << input << "]";
+    ASSERT_EQ(fast.steps, literalSteps) << "input [" << input << "]";
     ASSERT_EQ(PrepareEnigmaText(input), expected);
 }
 
@@ -137,14 +134,10 @@ TEST(Enigma, MatchesLiteralScanOnRandomTexts) {
         "\xE4\xF6\xFC\xC4\xD6\xDC\xDF\xDF"
         "\r\n\r\n-!/\t\xE9\x01\xFF";
     std::mt19937 rng(20261216);
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::uniform_int_distribution<int> anyByte(0, 255);
     for (int round = 0; round < 2000; ++round) {
-        std::uniform_int_distribution<int> len(0, round < 1900 ? 40 : 400);
-        Text t;
-        const int n = len(rng);
-        for (int i = 0; i < n; ++i)
-            t.push_back(round % 10 == 0 ? static_cast<char>(anyByte(rng)) : alphabet[pick(rng)]);
+        // Every tenth text is drawn from all bytes; the last hundred are longer.
+        const Text t = test_support::RandomText(rng, round % 10 == 0 ? TextView() : TextView(alphabet),
+                                           rng() % (round < 1900 ? 41 : 401));
         ExpectSameAsLiteral(t);
         if (HasFatalFailure()) return;
     }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <random>
 
 #include "core/codes/polybius.h"
 
 using namespace lettrix;
+using lettrix::test_support::RandomText;
 
 namespace {
 
@@ -37,13 +40,6 @@ Text SlowDecode(TextView pane, bool square6) {
         }
     }
     return out;
-}
-
-Text RandomText(std::mt19937& rng, TextView alphabet, std::size_t length) {
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    Text t;
-    for (std::size_t k = 0; k < length; ++k) t += alphabet[pick(rng)];
-    return t;
 }
 
 Text Encode6(TextView text, std::size_t count) {
