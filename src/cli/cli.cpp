@@ -1,11 +1,12 @@
 #include "cli/cli.h"
 
 #include <charconv>
-#include <fstream>
 #include <istream>
 #include <ostream>
-#include <sstream>
+#include <new>
+#include <stdexcept>
 
+#include "cli/io.h"
 #include "core/cp1252.h"
 
 namespace lettrix::cli {
@@ -45,11 +46,13 @@ void PrintOverview(std::ostream& out) {
         << "              written as its bytes, with no newline added; two results are\n"
         << "              separated by one NUL byte\n"
         << "  --help      describe the command\n\n"
+        << "lettrix-cli --help and lettrix-cli --version describe the program.\n\n"
         << "Without --raw the input is UTF-8 text: it becomes Windows-1252 (a character\n"
         << "without a byte becomes '?'), its line breaks become CR LF, and each result\n"
         << "is written as UTF-8 on a line of its own.\n\n"
         << "Exit codes: 0 done; 1 a warning of the program (empty input, nothing to\n"
-        << "decode), written to standard error; 2 a usage error or unreadable file.\n"
+        << "decode), written to standard error; 2 a usage error, an unreadable file, a\n"
+        << "failed write or not enough memory, with the reason on standard error.\n"
         << "Run 'lettrix-cli COMMAND --help' for a command's options.\n";
 }
 
@@ -76,28 +79,6 @@ struct UsageError {
     std::string message;
 };
 
-// Reads a whole stream in large blocks.
-bool ReadAll(std::istream& in, std::string& bytes) {
-    std::size_t size = 0;
-    bytes.resize(std::size_t{1} << 16);
-    while (in) {
-        if (size == bytes.size()) bytes.resize(bytes.size() * 2);
-        in.read(bytes.data() + size, static_cast<std::streamsize>(bytes.size() - size));
-        size += static_cast<std::size_t>(in.gcount());
-    }
-    bytes.resize(size);
-    return !in.bad();
-}
-
-void WriteText(std::ostream& out, TextView text, bool raw) {
-    if (raw) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    } else {
-        const std::string utf8 = Cp1252ToUtf8(text);
-        out.write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
-    }
-}
-
 bool ParseLong(const std::string& s, long& value) {
     if (s.empty()) return false;
     const char* first = s.data();
@@ -106,16 +87,102 @@ bool ParseLong(const std::string& s, long& value) {
     return ec == std::errc() && ptr == last;
 }
 
-}  // namespace
+// Parses the options and the file name after the command; throws UsageError.
+// Returns false when --help was given (and the help written).
+bool ParseArguments(const Command& command, const std::vector<std::string>& argv, Args& args,
+                    std::optional<std::string>& file, std::ostream& out) {
+    bool onlyFiles = false;
+    for (std::size_t i = 1; i < argv.size(); ++i) {
+        const std::string& a = argv[i];
+        if (!onlyFiles && a == "--") {
+            onlyFiles = true;
+        } else if (!onlyFiles && (a == "--help" || a == "-h")) {
+            PrintCommandHelp(command, out);
+            return false;
+        } else if (!onlyFiles && a == "--raw") {
+            args.raw = true;
+        } else if (!onlyFiles && a.size() > 1 && a[0] == '-' && a != "-") {
+            std::string name = a;
+            std::optional<std::string> inlineValue;
+            if (auto eq = a.find('='); eq != std::string::npos) {
+                name = a.substr(0, eq);
+                inlineValue = a.substr(eq + 1);
+            }
+            const Option* opt = nullptr;
+            for (const auto& o : command.options)
+                if (o.name == name) opt = &o;
+            if (opt == nullptr)
+                throw UsageError{"unknown option '" + name + "' for '" + command.name + "'"};
+            if (opt->valueName.empty()) {
+                if (inlineValue) throw UsageError{"option " + name + " takes no value"};
+                args.flags.insert(name);
+                continue;
+            }
+            std::string text;
+            if (inlineValue) {
+                text = *inlineValue;
+            } else {
+                if (i + 1 >= argv.size())
+                    throw UsageError{"option " + name + " needs a value " + opt->valueName};
+                text = argv[++i];
+            }
+            long value = 0;
+            if (!ParseLong(text, value) || value < opt->min || value > opt->max)
+                throw UsageError{"option " + name + " needs a number from " + std::to_string(opt->min) +
+                                 " to " + std::to_string(opt->max) + ", not '" + text + "'"};
+            args.values[name] = value;
+        } else {
+            if (file) throw UsageError{"more than one input file given"};
+            file = a;
+        }
+    }
+    for (const auto& o : command.options)
+        if (o.required && args.values.count(o.name) == 0)
+            throw UsageError{"option " + o.name + " " + o.valueName + " is required"};
+    if (command.checkOptions)
+        if (std::string message = command.checkOptions(args); !message.empty()) throw UsageError{message};
+    return true;
+}
 
-int RunCli(const std::vector<std::string>& argv, std::istream& in, std::ostream& out,
-           std::ostream& err) {
+// Converts and writes the input one block at a time. A second result needs
+// the input again: read again when it is a file, otherwise kept from the
+// first pass.
+void RunPiecewise(const std::vector<Command::Piece>& pieces, Input& input, bool raw, Output& out) {
+    const bool rewindable = pieces.size() < 2 || input.Rewind();
+    Text kept;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0 && raw) out.Write(std::string_view("\0", 1));
+        if (i > 0 && !rewindable) {
+            for (std::size_t at = 0; at < kept.size(); at += BlockReader::kBlockSize)
+                out.WriteText(pieces[i](TextView(kept).substr(at, BlockReader::kBlockSize)), raw);
+        } else {
+            if (i > 0 && !input.Rewind()) throw IoError{"cannot read the input again"};
+            BlockReader reader(input, raw);
+            TextView block;
+            while (reader.Next(block)) {
+                out.WriteText(pieces[i](block), raw);
+                if (!rewindable && pieces.size() > 1) kept.append(block);
+            }
+        }
+        if (!raw) out.Write("\n");
+    }
+}
+
+int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& out, std::ostream& err,
+        int inFd) {
+    Output output(out);
     if (argv.empty()) {
         err << "lettrix-cli: no command given (try 'lettrix-cli --help')\n";
         return 2;
     }
     if (argv[0] == "--help" || argv[0] == "-h" || argv[0] == "help") {
         PrintOverview(out);
+        output.Flush();
+        return 0;
+    }
+    if (argv[0] == "--version") {
+        out << "lettrix-cli " << LETTRIX_VERSION << "\n";
+        output.Flush();
         return 0;
     }
     const Command* command = FindCommand(argv[0]);
@@ -127,103 +194,52 @@ int RunCli(const std::vector<std::string>& argv, std::istream& in, std::ostream&
     Args args;
     std::optional<std::string> file;
     try {
-        bool onlyFiles = false;
-        for (std::size_t i = 1; i < argv.size(); ++i) {
-            const std::string& a = argv[i];
-            if (!onlyFiles && a == "--") {
-                onlyFiles = true;
-            } else if (!onlyFiles && (a == "--help" || a == "-h")) {
-                PrintCommandHelp(*command, out);
-                return 0;
-            } else if (!onlyFiles && a == "--raw") {
-                args.raw = true;
-            } else if (!onlyFiles && a.size() > 1 && a[0] == '-' && a != "-") {
-                std::string name = a;
-                std::optional<std::string> inlineValue;
-                if (auto eq = a.find('='); eq != std::string::npos) {
-                    name = a.substr(0, eq);
-                    inlineValue = a.substr(eq + 1);
-                }
-                const Option* opt = nullptr;
-                for (const auto& o : command->options)
-                    if (o.name == name) opt = &o;
-                if (opt == nullptr)
-                    throw UsageError{"unknown option '" + name + "' for '" + command->name + "'"};
-                if (opt->valueName.empty()) {
-                    if (inlineValue) throw UsageError{"option " + name + " takes no value"};
-                    args.flags.insert(name);
-                    continue;
-                }
-                std::string text;
-                if (inlineValue) {
-                    text = *inlineValue;
-                } else {
-                    if (i + 1 >= argv.size())
-                        throw UsageError{"option " + name + " needs a value " + opt->valueName};
-                    text = argv[++i];
-                }
-                long value = 0;
-                if (!ParseLong(text, value) || value < opt->min || value > opt->max)
-                    throw UsageError{"option " + name + " needs a number from " +
-                                     std::to_string(opt->min) + " to " + std::to_string(opt->max) +
-                                     ", not '" + text + "'"};
-                args.values[name] = value;
-            } else {
-                if (file) throw UsageError{"more than one input file given"};
-                file = a;
-            }
+        if (!ParseArguments(*command, argv, args, file, out)) {
+            output.Flush();
+            return 0;
         }
-        for (const auto& o : command->options)
-            if (o.required && args.values.count(o.name) == 0)
-                throw UsageError{"option " + o.name + " " + o.valueName + " is required"};
     } catch (const UsageError& e) {
         err << "lettrix-cli " << command->name << ": " << e.message << "\n";
         return 2;
     }
 
-    std::string bytes;
-    if (!file || *file == "-") {
-        if (!ReadAll(in, bytes)) {
-            err << "lettrix-cli: cannot read standard input\n";
-            return 2;
-        }
+    const std::unique_ptr<Input> input = !file || *file == "-" ? StandardInput(in, inFd) : OpenFile(*file);
+    if (command->piecewise) {
+        RunPiecewise(command->piecewise(args), *input, args.raw, output);
     } else {
-        std::ifstream f(*file, std::ios::binary);
-        if (!f || !ReadAll(f, bytes)) {
-            err << "lettrix-cli: cannot read file '" << *file << "'\n";
-            return 2;
-        }
-    }
-    if (args.raw) args.input = std::move(bytes);
-    else args.input = NormalizeLineBreaks(Utf8ToCp1252(bytes));
-
-    if (!command->piecewise.empty()) {
-        constexpr std::size_t kBlock = std::size_t{1} << 20;
-        const TextView input = args.input;
-        for (std::size_t i = 0; i < command->piecewise.size() && out; ++i) {
-            if (i > 0 && args.raw) out.put('\0');
-            for (std::size_t at = 0; at < input.size() && out; at += kBlock)
-                WriteText(out, command->piecewise[i](input.substr(at, kBlock)), args.raw);
-            if (!args.raw) out.put('\n');
-        }
-    } else {
-        const Result result = command->run(args);
+        args.input = ReadWholeText(*input, args.raw, command->inputLimit);
+        Result result = command->run(args);
+        Text().swap(args.input);
         if (result.warning) {
+            output.Flush();
             err << Cp1252ToUtf8(*result.warning) << "\n";
             return 1;
         }
         for (std::size_t i = 0; i < result.texts.size(); ++i) {
-            if (i > 0 && args.raw) out.put('\0');
-            WriteText(out, result.texts[i], args.raw);
-            if (!args.raw) out.put('\n');
+            if (i > 0 && args.raw) output.Write(std::string_view("\0", 1));
+            output.WriteText(result.texts[i], args.raw);
+            Text().swap(result.texts[i]);
+            if (!args.raw) output.Write("\n");
         }
     }
-    out.flush();
-    if (!out) {
-        err << "lettrix-cli: cannot write the result\n";
-        return 2;
-    }
+    output.Flush();
     return 0;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& argv, std::istream& in, std::ostream& out, std::ostream& err,
+           int inFd) {
+    try {
+        return Run(argv, in, out, err, inFd);
+    } catch (const IoError& e) {
+        err << "lettrix-cli: " << e.message << "\n";
+    } catch (const std::bad_alloc&) {
+        err << "lettrix-cli: not enough memory for this input\n";
+    } catch (const std::length_error&) {
+        err << "lettrix-cli: not enough memory for this input\n";
+    }
+    return 2;
 }
 
 }  // namespace lettrix::cli

@@ -54,12 +54,19 @@ struct Command {
     std::string description;  // a few lines for COMMAND --help
     std::vector<Option> options;
     std::function<Result(const Args&)> run;
-    // For conversions that treat every character on its own: one function
-    // per result, such that converting the input piece by piece and joining
-    // the pieces gives the whole result. The driver then converts and writes
-    // the input one block at a time, so the result never sits in memory
-    // whole. Used instead of `run` when not empty.
-    std::vector<std::function<Text(TextView)>> piecewise = {};
+    // For conversions that treat every character on its own: given the
+    // options, one function per result, such that converting the input piece
+    // by piece and joining the pieces gives the whole result. The driver then
+    // reads, converts and writes the input one block at a time, so neither
+    // the input nor the result ever sits in memory whole. Used instead of
+    // `run` when set.
+    using Piece = std::function<Text(TextView)>;
+    std::function<std::vector<Piece>(const Args&)> piecewise = {};
+    // The number of characters of the input the command looks at; the rest
+    // is not read.
+    std::size_t inputLimit = std::string::npos;
+    // Checks the options together: a usage error message, or empty.
+    std::function<std::string(const Args&)> checkOptions = {};
 };
 
 // The commands of each part of the program, in the order --help lists them.
@@ -68,8 +75,10 @@ std::vector<Command> CodeCommands();
 std::vector<Command> GraphicCommands();
 
 // Runs the tool with argv[0] removed. Returns the exit code: 0 done, 1 a
-// warning (empty input, nothing to decode), 2 a usage error or unreadable file.
+// warning (empty input, nothing to decode), 2 a usage error, an unreadable
+// file, a failed write or too little memory. Standard input is `in`, or the
+// file descriptor `inFd` when it is not negative.
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err);
+           std::ostream& err, int inFd = -1);
 
 }  // namespace lettrix::cli

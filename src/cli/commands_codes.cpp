@@ -40,9 +40,9 @@ Result DecodedOrWarning(TwoTexts decoded, TextView warning) {
 
 // A conversion of every character on its own: the driver streams it.
 Command Piecewise(std::string name, std::string summary, std::string description,
-                  std::vector<std::function<Text(TextView)>> results) {
-    Command c{std::move(name), std::move(summary), std::move(description), {}, {}, {}};
-    c.piecewise = std::move(results);
+                  std::vector<Command::Piece> results) {
+    Command c{std::move(name), std::move(summary), std::move(description), {}, {}};
+    c.piecewise = [results = std::move(results)](const Args&) { return results; };
     return c;
 }
 
@@ -99,13 +99,27 @@ std::vector<Command> CodeCommands() {
     v.push_back(Teleprinter("ccitt2-mirrored", "text to CCITT-2 teleprinter code, units 5 to 1",
                             TeleprinterCode::Ccitt2Mirrored));
     v.push_back(Teleprinter("ccitt1", "text to CCITT-1 (Baudot) teleprinter code", TeleprinterCode::Ccitt1));
-    v.push_back(Piecewise(
+    Command ascii{
         "ascii", "list the decimal and hexadecimal code of every character",
         "Two results: the decimal codes (65 196 ...) and the two-digit hexadecimal\n"
         "codes (41 C4 ...) of the Windows-1252 bytes, line breaks included, each\n"
-        "code followed by one space.",
-        {[](TextView t) { return AsciiColumn(t, t.size(), false); },
-         [](TextView t) { return AsciiColumn(t, t.size(), true); }}));
+        "code followed by one space. --decimal or --hex gives only that listing,\n"
+        "as decimal-decode reads it: lettrix-cli ascii --decimal | lettrix-cli\n"
+        "decimal-decode.",
+        {Option{"--decimal", "", 0, 0, false, "only the decimal listing"},
+         Option{"--hex", "", 0, 0, false, "only the hexadecimal listing"}},
+        {}};
+    ascii.piecewise = [](const Args& a) {
+        std::vector<Command::Piece> pieces;
+        if (!a.flag("--hex")) pieces.push_back([](TextView t) { return AsciiColumn(t, t.size(), false); });
+        if (!a.flag("--decimal")) pieces.push_back([](TextView t) { return AsciiColumn(t, t.size(), true); });
+        return pieces;
+    };
+    ascii.checkOptions = [](const Args& a) {
+        return a.flag("--decimal") && a.flag("--hex") ? std::string("--decimal and --hex exclude each other")
+                                                      : std::string();
+    };
+    v.push_back(std::move(ascii));
     v.push_back(Piecewise(
         "binary", "text to eight-digit binary groups",
         "Writes every Windows-1252 byte, line breaks included, as eight binary\n"
@@ -120,11 +134,13 @@ std::vector<Command> CodeCommands() {
         {},
         [](const Args& a) { return DecodedOrWarning(DecodeBinary(a.input), messages::kNoBinary); }});
     v.push_back(Command{
-        "decimal-decode", "decimal codes (as listed by 'ascii') to text",
+        "decimal-decode", "decimal codes (as listed by 'ascii --decimal') to text",
         "A code is one to three digits, not preceded by a digit, followed by a\n"
         "space, a line break or the end of the input, with a value 0-255. Two\n"
         "results: the decoded characters and the decimal code of every code. No\n"
-        "character decoded: the program's warning, exit code 1.",
+        "character decoded: the program's warning, exit code 1. The decimal\n"
+        "listing decodes back to its text:\n"
+        "  lettrix-cli ascii --decimal | lettrix-cli decimal-decode",
         {},
         [](const Args& a) { return DecodedOrWarning(DecodeDecimal(a.input), messages::kNoDecimal); }});
     return v;

@@ -43,7 +43,7 @@ Result PictureNames(const Args& a) {
 
 std::vector<Command> GraphicCommands() {
     std::vector<Command> v;
-    v.push_back(Command{
+    Command names{
         "picture-names",
         "list the 312 picture files \"Code eintragen\" loads for the text",
         "Prints one name per cell, 312 lines in the order of the cells (row by\n"
@@ -58,7 +58,9 @@ std::vector<Command> GraphicCommands() {
         "byte and \".bmp\", so a CR or LF inside a name is still told apart.",
         {Option{"--family", "F", 1, 4, true,
                 "1 flags, 2 semaphore (wink), 3 Braille, 4 Morse"}},
-        PictureNames});
+        PictureNames};
+    names.inputLimit = kPictureCellCount;  // the rest of the text shows in no cell
+    v.push_back(std::move(names));
     return v;
 }
 

@@ -6,7 +6,7 @@
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
-    const int code = lettrix::cli::RunCli(args, std::cin, std::cout, std::cerr);
+    const int code = lettrix::cli::RunCli(args, std::cin, std::cout, std::cerr, 0);
     std::cout.flush();
     return code;
 }

@@ -105,8 +105,8 @@ TEST(CliCodes, EveryCommandIsListedAndDescribed) {
         EXPECT_NE(overview.out.find(std::string("  ") + name + " "), std::string::npos) << name;
         const CliRun help = Cli({name, "--help"}, "");
         EXPECT_EQ(help.code, 0) << name;
-        EXPECT_NE(help.out.find(std::string("usage: lettrix-cli ") + name + " [--raw] [FILE]"),
-                  std::string::npos)
+        EXPECT_EQ(help.out.rfind(std::string("usage: lettrix-cli ") + name + " ", 0), 0u) << name;
+        EXPECT_NE(help.out.find("[--raw] [FILE]\n"), std::string::npos)
             << name;
         EXPECT_EQ(Cli({name, "--mode", "1"}, "A").code, 2) << name;
     }

@@ -1,0 +1,200 @@
+// How lettrix-cli reads and writes: block by block, from streams that cannot
+// be read twice, from files, and what it says when reading or writing fails.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "cli/io.h"
+#include "core/codes/ascii_codes.h"
+#include "core/codes/spelling.h"
+#include "core/cp1252.h"
+#include "core/utf8_input.h"
+#include "core/test_support.h"
+
+using namespace lettrix;
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun Cli(const std::vector<std::string>& args, std::istream& in) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = cli::RunCli(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+CliRun Cli(const std::vector<std::string>& args, const std::string& input) {
+    std::istringstream in(input);
+    return Cli(args, in);
+}
+
+// A stream read once, like a pipe: no seeking. With `endless` it repeats
+// `text` forever; `served` counts the bytes handed out.
+class PipeBuf : public std::streambuf {
+public:
+    PipeBuf(std::string text, bool endless) : text_(std::move(text)), endless_(endless) {}
+    std::size_t served = 0;
+
+protected:
+    int_type underflow() override {
+        if (at_ == text_.size()) {
+            if (!endless_ || text_.empty()) return traits_type::eof();
+            at_ = 0;
+        }
+        const std::size_t n = std::min<std::size_t>(4096, text_.size() - at_);
+        setg(text_.data() + at_, text_.data() + at_, text_.data() + at_ + n);
+        at_ += n;
+        served += n;
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::string text_;
+    bool endless_;
+    std::size_t at_ = 0;
+};
+
+// Accepts `room` bytes, then fails every write, like a full disk.
+class FullBuf : public std::streambuf {
+public:
+    explicit FullBuf(std::size_t room) : room_(room) {}
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        if (static_cast<std::size_t>(n) > room_) return 0;
+        room_ -= static_cast<std::size_t>(n);
+        return n;
+    }
+    int_type overflow(int_type c) override { return xsputn(nullptr, 1) == 1 ? c : traits_type::eof(); }
+
+private:
+    std::size_t room_;
+};
+
+// UTF-8 text with umlauts, a euro sign and line breaks of every kind, long
+// enough for many read blocks; sequences and CR LF pairs fall on block
+// boundaries among them.
+std::string LongUtf8Text() {
+    std::mt19937 rng(99);
+    const std::string_view pieces[] = {"a", "Z", " ", "\r", "\n", "\r\n", "\xC3\xA4", "\xE2\x82\xAC", "9"};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::string text;
+    while (text.size() < 3 * cli::BlockReader::kBlockSize + 1000) text += pieces[pick(rng)];
+    return text;
+}
+
+}  // namespace
+
+TEST(CliIo, StreamedUtf8OutputEqualsTheWholeConversion) {
+    const std::string utf8 = "\xEF\xBB\xBF" + LongUtf8Text();
+    const Text text = DecodeUtf8Input(utf8);
+    const TwoTexts listed = AsciiListing(text, text.size());
+    const TwoTexts spelled = SpellText(text, text.size());
+    for (bool pipe : {false, true}) {
+        PipeBuf buf(utf8, false);
+        std::istream piped(&buf);
+        std::istringstream seekable(utf8);
+        std::istream& in = pipe ? piped : static_cast<std::istream&>(seekable);
+        EXPECT_EQ(Cli({"ascii"}, in).out, Cp1252ToUtf8(listed.first) + "\n" + Cp1252ToUtf8(listed.second) + "\n");
+        PipeBuf buf2(utf8, false);
+        std::istream piped2(&buf2);
+        std::istringstream seekable2(utf8);
+        EXPECT_EQ(Cli({"spell", "--raw"}, pipe ? piped2 : static_cast<std::istream&>(seekable2)).out,
+                  spelled.first + '\0' + spelled.second);
+    }
+    EXPECT_EQ(Cli({"ascii", "--hex"}, utf8).out, Cp1252ToUtf8(listed.second) + "\n");
+    EXPECT_EQ(Cli({"clean", "--raw"}, utf8).code, 0);
+}
+
+TEST(CliIo, ByteOrderMarkIsSkippedInUtf8Mode) {
+    EXPECT_EQ(Cli({"ascii", "--decimal"}, "\xEF\xBB\xBFH").out, "72 \n");
+    EXPECT_EQ(Cli({"ascii", "--decimal", "--raw"}, "\xEF\xBB\xBFH").out, "239 187 191 72 ");
+    EXPECT_EQ(Cli({"clean"}, "\xEF\xBB\xBFja").out, "JA\n");
+    EXPECT_EQ(Cli({"picture-names", "--family", "1"}, "\xEF\xBB\xBF" "A").out.substr(0, 10), "flaga.bmp\n");
+}
+
+TEST(CliIo, DecimalListingPipesIntoTheDecoder) {
+    const CliRun listing = Cli({"ascii", "--decimal"}, "Hallo 19");
+    EXPECT_EQ(listing.out, "72 97 108 108 111 32 49 57 \n");
+    EXPECT_EQ(Cli({"decimal-decode"}, listing.out).out, "Hallo 19\n72 97 108 108 111 32 49 57 \n");
+    EXPECT_EQ(Cli({"ascii", "--hex", "--raw"}, "Hi").out, "48 69 ");
+    const CliRun both = Cli({"ascii", "--hex", "--decimal"}, "Hi");
+    EXPECT_EQ(both.code, 2);
+    EXPECT_NE(both.err.find("exclude"), std::string::npos);
+}
+
+TEST(CliIo, PictureNamesReadOnlyWhatTheyName) {
+    for (bool raw : {false, true}) {
+        PipeBuf endless("AB\xC3\xA4\n", true);
+        std::istream in(&endless);
+        std::vector<std::string> args = {"picture-names", "--family", "3"};
+        if (raw) args.push_back("--raw");
+        const CliRun r = Cli(args, in);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_LT(endless.served, std::size_t{1} << 20);
+        EXPECT_EQ(r.out.substr(0, 25), "braillea.bmp\nbrailleb.bmp");
+    }
+}
+
+TEST(CliIo, FailedWritesAndReadsSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        std::size_t room;  // bytes the output takes before it fails
+    };
+    const Case cases[] = {
+        {{"--help"}, 0},       {{"--help"}, 100},       {{"--version"}, 0},
+        {{"clean", "--help"}, 10}, {{"binary"}, 0},     {{"binary"}, 9},
+        {{"clean"}, 0},        {{"spell", "--raw"}, 6}, {{"binary-decode"}, 1},
+    };
+    for (const auto& c : cases) {
+        FullBuf full(c.room);
+        std::ostream out(&full);
+        std::istringstream in("01000001 A");
+        std::ostringstream err;
+        EXPECT_EQ(cli::RunCli(c.args, in, out, err), 2) << c.args[0] << " " << c.room;
+        EXPECT_NE(err.str().find("lettrix-cli: cannot write the result"), std::string::npos) << err.str();
+    }
+
+    const std::string folder = testing::TempDir();
+    for (const auto& [path, reason] : {std::pair<std::string, std::string>{"/nonexistent/x", "No such file"},
+                                       {folder, "Is a directory"}}) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"clean", path}, {"binary", path},
+                                                     {"picture-names", "--family=1", path}}) {
+            const CliRun r = Cli(args, "");
+            EXPECT_EQ(r.code, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_NE(r.err.find("cannot read file '" + path + "': " + reason), std::string::npos) << r.err;
+        }
+    }
+}
+
+TEST(CliIo, FilesAreReadLikeStandardInput) {
+    const std::string path = testing::TempDir() + "lettrix-cli-io.txt";
+    const std::string utf8 = LongUtf8Text();
+    std::ofstream(path, std::ios::binary) << utf8;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"ascii"}, {"spell", "--raw"}, {"clean", "--mode", "3"}, {"binary-decode"}})
+    {
+        std::vector<std::string> withFile = args;
+        withFile.push_back(path);
+        const CliRun fromFile = Cli(withFile, "");
+        const CliRun fromStream = Cli(args, utf8);
+        EXPECT_EQ(fromFile.code, fromStream.code) << args[0];
+        EXPECT_EQ(fromFile.out, fromStream.out) << args[0];
+    }
+    std::remove(path.c_str());
+}
+
+TEST(CliIo, VersionNamesTheProgram) {
+    const CliRun r = Cli({"--version"}, "");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, std::string("lettrix-cli ") + LETTRIX_VERSION + "\n");
+}
