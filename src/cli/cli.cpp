@@ -168,6 +168,28 @@ void RunPiecewise(const std::vector<Command::Piece>& pieces, Input& input, bool 
     }
 }
 
+// Feeds the input to the command's scanner block by block, writing its
+// output as it comes. Returns false, having written nothing, for an empty
+// input when `warnIfEmpty`.
+bool RunScanner(TextScanner& scanner, Input& input, bool raw, bool warnIfEmpty, Output& out) {
+    BlockReader reader(input, raw);
+    TextView block;
+    Text text;
+    bool any = false;
+    while (reader.Next(block)) {
+        any = true;
+        text.clear();
+        scanner.Feed(block, text);
+        out.WriteText(text, raw);
+    }
+    if (!any && warnIfEmpty) return false;
+    text.clear();
+    scanner.Finish(text);
+    out.WriteText(text, raw);
+    if (!raw) out.Write("\n");
+    return true;
+}
+
 int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& out, std::ostream& err,
         int inFd) {
     Output output(out);
@@ -206,6 +228,12 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
     const std::unique_ptr<Input> input = !file || *file == "-" ? StandardInput(in, inFd) : OpenFile(*file);
     if (command->piecewise) {
         RunPiecewise(command->piecewise(args), *input, args.raw, output);
+    } else if (command->scanner) {
+        if (!RunScanner(*command->scanner(args), *input, args.raw, !command->emptyWarning.empty(), output)) {
+            output.Flush();
+            err << Cp1252ToUtf8(command->emptyWarning) << "\n";
+            return 1;
+        }
     } else {
         args.input = ReadWholeText(*input, args.raw, command->inputLimit);
         Result result = command->run(args);

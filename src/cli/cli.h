@@ -9,9 +9,11 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/text.h"
@@ -48,6 +50,15 @@ struct Result {
     std::optional<Text> warning;
 };
 
+// A scan over a text that arrives in pieces: the pieces' outputs joined
+// give the output of the whole text.
+class TextScanner {
+public:
+    virtual ~TextScanner() = default;
+    virtual void Feed(TextView piece, Text& out) = 0;
+    virtual void Finish(Text& out) = 0;
+};
+
 struct Command {
     std::string name;
     std::string summary;      // one line for the overview
@@ -62,6 +73,11 @@ struct Command {
     // `run` when set.
     using Piece = std::function<Text(TextView)>;
     std::function<std::vector<Piece>(const Args&)> piecewise = {};
+    // For a scan that looks back only a bounded distance: a fresh scanner for
+    // the options. The driver feeds it the input block by block and writes
+    // what it gives as it goes; an empty input gives `emptyWarning` instead.
+    std::function<std::unique_ptr<TextScanner>(const Args&)> scanner = {};
+    std::string_view emptyWarning = {};
     // The number of characters of the input the command looks at; the rest
     // is not read.
     std::size_t inputLimit = std::string::npos;

@@ -33,7 +33,7 @@ std::vector<Command> PrepCommands() {
                 CleanInputText(a.input, static_cast<int>(a.value("--mode", 0)), a.flag("--ss")));
             return r;
         }});
-    v.push_back(Command{
+    Command enigma{
         "enigma",
         "rewrite the text after the ENIGMA / Raster 44 message conventions",
         "Raises letters to capitals, drops line breaks and every character outside\n"
@@ -51,8 +51,19 @@ std::vector<Command> PrepCommands() {
             }
             r.texts.push_back(PrepareEnigmaText(a.input));
             return r;
-        }});
-    v.push_back(Command{
+        }};
+    // The scan looks back only at the last character written: streamed.
+    enigma.scanner = [](const Args&) -> std::unique_ptr<TextScanner> {
+        struct Scanner final : TextScanner {
+            EnigmaScanner scan;
+            void Feed(TextView piece, Text& out) override { scan.Feed(piece, out); }
+            void Finish(Text& out) override { scan.Finish(out); }
+        };
+        return std::make_unique<Scanner>();
+    };
+    enigma.emptyWarning = messages::kEmptyInput;
+    v.push_back(std::move(enigma));
+    Command blocks{
         "blocks",
         "lay the text out in blocks of 2 to 5 characters, as the block buttons do",
         "Cuts the text into blocks of K characters from the start, with one space\n"
@@ -64,7 +75,27 @@ std::vector<Command> PrepCommands() {
             Result r;
             r.texts.push_back(GroupInBlocks(a.input, static_cast<int>(a.value("--size"))).text);
             return r;
-        }});
+        }};
+    // GroupInBlocks on a text that arrives in pieces: only the number of
+    // characters so far matters.
+    blocks.scanner = [](const Args& a) -> std::unique_ptr<TextScanner> {
+        struct Scanner final : TextScanner {
+            explicit Scanner(std::size_t k) : size(k) {}
+            std::size_t size;
+            std::size_t count = 0;
+            void Feed(TextView piece, Text& out) override {
+                out.reserve(out.size() + piece.size() + piece.size() / size + 1);
+                for (char c : piece) {
+                    if (count != 0 && count % size == 0) out.push_back(' ');
+                    out.push_back(c);
+                    ++count;
+                }
+            }
+            void Finish(Text&) override {}
+        };
+        return std::make_unique<Scanner>(static_cast<std::size_t>(a.value("--size")));
+    };
+    v.push_back(std::move(blocks));
     return v;
 }
 

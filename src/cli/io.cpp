@@ -157,7 +157,7 @@ void Output::Write(std::string_view bytes) {
 }
 
 void Output::WriteText(TextView text, bool raw) {
-    if (raw) {
+    if (raw || IsAscii(text)) {
         Write(text);
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "core/codes/code_table.h"
 #include "core/cp1252.h"
@@ -87,6 +89,21 @@ std::size_t Utf8InputDecoder::Convert(std::string_view bytes, std::size_t from, 
         const std::size_t chunkEnd = std::min(n, i + kChunk);
         char* p = buffer;
         while (i < chunkEnd) {
+            // Eight plain ASCII bytes at a time: no high bit, no CR, no LF.
+            if (i + 8 <= chunkEnd) {
+                std::uint64_t w;
+                std::memcpy(&w, bytes.data() + i, 8);
+                constexpr std::uint64_t kOnes = 0x0101010101010101u;
+                constexpr std::uint64_t kHigh = 0x8080808080808080u;
+                auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+                if (((w & kHigh) | zeroByte(w ^ (kOnes * '\r')) | zeroByte(w ^ (kOnes * '\n'))) == 0) {
+                    std::memcpy(p, &w, 8);
+                    p += 8;
+                    i += 8;
+                    afterCr = false;
+                    continue;
+                }
+            }
             const unsigned char b = Byte(bytes[i]);
             if (kPlain[b]) {
                 *p++ = static_cast<char>(b);
@@ -98,6 +115,17 @@ std::size_t Utf8InputDecoder::Convert(std::string_view bytes, std::size_t from, 
                 put(p, static_cast<char>(b));
                 ++i;
                 continue;
+            }
+            // Latin-1 letters (umlauts, "ß"): two bytes, the same byte in Windows-1252.
+            if ((b == 0xC3 || b == 0xC2) && i + 1 < n) {
+                const unsigned char c = Byte(bytes[i + 1]);
+                if ((c & 0xC0) == 0x80 && (b == 0xC3 || c >= 0xA0)) {
+                    *p++ = static_cast<char>(((b & 0x03) << 6) | (c & 0x3F));
+                    afterCr = false;
+                    atStart_ = false;
+                    i += 2;
+                    continue;
+                }
             }
             char32_t cp = 0;
             std::size_t length = 0;
@@ -157,6 +185,20 @@ Text DecodeUtf8Input(std::string_view bytes) {
     decoder.Feed(bytes, out);
     decoder.Finish(out);
     return out;
+}
+
+bool IsAscii(TextView text) {
+    // Eight bytes at a time: any high bit shows in the OR of the words.
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+        if ((i & 4095) == 0 && (high & 0x8080808080808080u) != 0) return false;
+    }
+    for (; i < text.size(); ++i) high |= Byte(text[i]);
+    return (high & 0x8080808080808080u) == 0;
 }
 
 void AppendCp1252AsUtf8(TextView text, std::string& out) { Utf8Table().AppendCodes(text, out); }

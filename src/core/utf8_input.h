@@ -36,6 +36,9 @@ private:
 // The whole conversion at once.
 Text DecodeUtf8Input(std::string_view bytes);
 
+// True when every byte is below 128: the text is its own UTF-8 form.
+bool IsAscii(TextView text);
+
 // Appends the UTF-8 form of a Windows-1252 text to `out` (Cp1252ToUtf8 without
 // a fresh string).
 void AppendCp1252AsUtf8(TextView text, std::string& out);

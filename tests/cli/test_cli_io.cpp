@@ -11,6 +11,8 @@
 #include "core/codes/ascii_codes.h"
 #include "core/codes/spelling.h"
 #include "core/cp1252.h"
+#include "core/prep/blocks.h"
+#include "core/prep/enigma.h"
 #include "core/utf8_input.h"
 #include "core/test_support.h"
 
@@ -112,6 +114,19 @@ TEST(CliIo, StreamedUtf8OutputEqualsTheWholeConversion) {
     }
     EXPECT_EQ(Cli({"ascii", "--hex"}, utf8).out, Cp1252ToUtf8(listed.second) + "\n");
     EXPECT_EQ(Cli({"clean", "--raw"}, utf8).code, 0);
+}
+
+// The scans streamed by the driver (ENIGMA, blocks) give the whole text's
+// result across many read blocks, C and h on block boundaries included.
+TEST(CliIo, StreamedScansEqualTheWholeScan) {
+    std::mt19937 rng(5);
+    const Text text = test_support::RandomText(rng, "cChk  xX1.\xE4", 3 * cli::BlockReader::kBlockSize + 7);
+    EXPECT_EQ(Cli({"enigma", "--raw"}, text).out, PrepareEnigmaText(text));
+    for (int k = kMinBlockSize; k <= kMaxBlockSize; ++k)
+        EXPECT_EQ(Cli({"blocks", "--raw", "--size", std::to_string(k)}, text).out, GroupInBlocks(text, k).text);
+    const CliRun empty = Cli({"enigma"}, "");
+    EXPECT_EQ(empty.code, 1);
+    EXPECT_EQ(empty.out, "");
 }
 
 TEST(CliIo, ByteOrderMarkIsSkippedInUtf8Mode) {

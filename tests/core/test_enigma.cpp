@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -153,4 +154,24 @@ TEST(Enigma, LongRandomTextGivesCapitalsOnly) {
     std::size_t steps = 0;
     EXPECT_EQ(PrepareEnigmaText(t, [&](const StepView&) { ++steps; }), r);
     EXPECT_LE(steps, t.size());
+}
+
+// Pieces cut at random points, down to single bytes and empty pieces, with
+// C and its h/k and runs of spaces falling on the cuts.
+TEST(Enigma, PiecesGiveTheWholeResult) {
+    std::mt19937 rng(20261217);
+    for (int round = 0; round < 500; ++round) {
+        const Text t = test_support::RandomText(rng, round % 10 == 0 ? "" : "cChHkK  xX.1\xE4\r", rng() % 60);
+        std::uniform_int_distribution<std::size_t> step(0, 3);
+        EnigmaScanner scanner;
+        Text out = "@";
+        for (std::size_t at = 0; at < t.size();) {
+            const std::size_t length = std::min(step(rng), t.size() - at);
+            scanner.Feed(TextView(t).substr(at, length), out);
+            at += length;
+        }
+        scanner.Finish(out);
+        ASSERT_EQ(out[0], '@');
+        ASSERT_EQ(out.substr(1), PrepareEnigmaText(t)) << t;
+    }
 }

@@ -91,3 +91,15 @@ TEST(Utf8Input, AppendsTheUtf8FormOfEveryByte) {
     expected += Cp1252ToUtf8(all);
     EXPECT_EQ(out, expected);
 }
+
+TEST(Utf8Input, AsciiCheckFindsAHighByteAnywhere) {
+    EXPECT_TRUE(IsAscii(""));
+    const Text plain(10000, 'a');
+    EXPECT_TRUE(IsAscii(plain));
+    for (std::size_t at : {0, 7, 8, 4095, 4096, 4100, 9999}) {
+        Text t = plain;
+        t[at] = '\x80';
+        EXPECT_FALSE(IsAscii(t)) << at;
+        EXPECT_FALSE(IsAscii(TextView(t).substr(at))) << at;
+    }
+}

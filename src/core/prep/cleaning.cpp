@@ -1,7 +1,9 @@
 #include "core/prep/cleaning.h"
 
 #include <array>
+#include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace lettrix {
 namespace {
@@ -55,6 +57,16 @@ struct RuleTable {
     // For a byte read from the input: true when its raised form passes the
     // filter and its rule leaves it as it is, so one step just moves past it.
     std::array<bool, 256> passes;
+    // What one step does with a byte read from the input when nothing is
+    // pending, for the bytes whose step ends with nothing pending: passes
+    // (written raised), skipped (the rule removes it and the position stays),
+    // or written as its whole replacement (the position moves onto the last
+    // character of it and past it). Other bytes take the full step.
+    // Such a step writes quickCode[b] (quickLength[b] bytes, padded to 8);
+    // `full` marks the other bytes.
+    std::array<std::array<char, 8>, 256> quickCode;
+    std::array<unsigned char, 256> quickLength;
+    std::array<bool, 256> full;
 };
 
 RuleTable BuildTable(int mode, bool sharpS) {
@@ -83,6 +95,15 @@ RuleTable BuildTable(int mode, bool sharpS) {
     for (int b = 0; b < 256; ++b) {
         const unsigned char up = Byte(UpCase(static_cast<char>(b)));
         t.passes[b] = kCharacterSet[up] && t.rules[up].kind == CleaningRule::Stays;
+        const CleaningRule& rule = t.rules[up];
+        const TextView written = !kCharacterSet[up]                     ? TextView()
+                                 : rule.kind == CleaningRule::Stays     ? TextView(reinterpret_cast<const char*>(&up), 1)
+                                 : rule.kind == CleaningRule::Removed   ? TextView()
+                                                                        : rule.replacement;
+        t.full[b] = !kCharacterSet[up];
+        t.quickCode[b] = {};
+        for (std::size_t i = 0; i < written.size(); ++i) t.quickCode[b][i] = written[i];
+        t.quickLength[b] = static_cast<unsigned char>(written.size());
     }
     return t;
 }
@@ -158,7 +179,24 @@ Text CleanInputText(TextView text, int mode, bool sharpS, const StepObserver& ob
                     report();
                 }
             } else {
-                while (next < n && table.passes[Byte(text[next])]) done.push_back(UpCase(text[next++]));
+                // Written through a small buffer that stays in the cache.
+                constexpr std::size_t kChunk = 1024;
+                char buffer[kChunk * 8 + 8];
+                const char* data = text.data();
+                while (next < n) {
+                    const std::size_t end = std::min(n, next + kChunk);
+                    char* o = buffer;
+                    std::size_t i = next;
+                    for (; i < end; ++i) {
+                        const unsigned char b = Byte(data[i]);
+                        if (table.full[b]) break;
+                        std::memcpy(o, table.quickCode[b].data(), 8);
+                        o += table.quickLength[b];
+                    }
+                    done.append(buffer, static_cast<std::size_t>(o - buffer));
+                    next = i;
+                    if (i < end) break;
+                }
             }
             if (next == n) break;
         }

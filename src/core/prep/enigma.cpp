@@ -91,34 +91,6 @@ constexpr std::array<PackedRule, 256> MakePackedRules() {
 }
 constexpr std::array<PackedRule, 256> kPackedRules = MakePackedRules();
 
-// The scan without an observer. A first pass sums what every character may
-// write (a space after "X" and the letter joined with C write less), so the
-// buffer never grows and has room for a 16-byte copy at every step. Whether
-// the text written so far ends with "X" is carried along.
-Text PrepareUnobserved(TextView text) {
-    constexpr std::size_t kSlack = sizeof(PackedRule);
-    const std::size_t n = text.size();
-    std::size_t bound = 0;
-    for (char c : text) bound += kPackedRules[Byte(c)].length;
-    Text out;
-    out.resize(bound + kSlack);
-    char* o = out.data();
-    unsigned endsX = 0;
-    for (std::size_t next = 0; next < n;) {
-        const PackedRule& rule = kPackedRules[Byte(text[next])];
-        ++next;
-        std::memcpy(o, rule.bytes, sizeof(rule.bytes));
-        if (rule.letterC && next < n && IsJoinedWithC(text[next])) {
-            ++next;
-            *o = 'Q';
-        }
-        o += rule.length - (rule.space & endsX);
-        endsX = rule.endsX == 2 ? endsX : rule.endsX;
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
-}
-
 }  // namespace
 
 bool InEnigmaCharacterSet(unsigned char byte) {
@@ -129,11 +101,65 @@ EnigmaRule EnigmaRuleFor(unsigned char byte) { return kEnigmaRules[byte]; }
 
 bool JoinsEnigmaC(unsigned char byte) { return IsJoinedWithC(static_cast<char>(byte)); }
 
+// The scan without an observer. A first pass over each piece sums what every
+// character may write (a space after "X" and the letter joined with C write
+// less), so the buffer grows once per piece and has room for a 16-byte copy
+// at every step. Whether the text written so far ends with "X" is carried
+// along, and a C at the end of a piece waits for the first byte of the next.
+void EnigmaScanner::Feed(TextView piece, Text& out) {
+    constexpr std::size_t kSlack = sizeof(PackedRule);
+    const std::size_t n = piece.size();
+    if (n == 0) return;
+    std::size_t next = 0;
+    if (pendingC_) {
+        pendingC_ = false;
+        const bool joined = IsJoinedWithC(piece[0]);
+        out.push_back(joined ? 'Q' : 'C');
+        next = joined ? 1 : 0;
+        endsX_ = 0;
+    }
+    std::size_t bound = 0;
+    for (std::size_t i = next; i < n; ++i) bound += kPackedRules[Byte(piece[i])].length;
+    const std::size_t start = out.size();
+    out.resize(start + bound + kSlack);
+    char* o = out.data() + start;
+    unsigned endsX = endsX_;
+    while (next < n) {
+        const PackedRule& rule = kPackedRules[Byte(piece[next])];
+        ++next;
+        if (rule.letterC && next == n) {
+            pendingC_ = true;
+            break;
+        }
+        std::memcpy(o, rule.bytes, sizeof(rule.bytes));
+        if (rule.letterC && IsJoinedWithC(piece[next])) {
+            ++next;
+            *o = 'Q';
+        }
+        o += rule.length - (rule.space & endsX);
+        endsX = rule.endsX == 2 ? endsX : rule.endsX;
+    }
+    endsX_ = endsX;
+    out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
+void EnigmaScanner::Finish(Text& out) {
+    if (pendingC_) out.push_back('C');
+    pendingC_ = false;
+    endsX_ = 0;
+}
+
 // The scan never goes back and never looks again at what it has written: the
 // text after each step is the finished output followed by the unread input.
 // So it keeps only `done` and the read position; nothing is ever pending.
 Text PrepareEnigmaText(TextView text, const StepObserver& observer) {
-    if (!observer) return PrepareUnobserved(text);
+    if (!observer) {
+        Text out;
+        EnigmaScanner scanner;
+        scanner.Feed(text, out);
+        scanner.Finish(out);
+        return out;
+    }
     static const Text kNothingPending;
     const std::size_t n = text.size();
     Text done;

@@ -37,4 +37,18 @@ bool JoinsEnigmaC(unsigned char byte);
 // the text.
 Text PrepareEnigmaText(TextView text, const StepObserver& observer = {});
 
+// The same preparation for a text that arrives in pieces: feeding the pieces
+// in order and finishing appends to `out` what PrepareEnigmaText gives for
+// the whole text. The scan looks back only at whether the text written ends
+// with "X", and ahead one byte after a C.
+class EnigmaScanner {
+public:
+    void Feed(TextView piece, Text& out);
+    void Finish(Text& out);
+
+private:
+    unsigned endsX_ = 0;     // the text written so far ends with "X"
+    bool pendingC_ = false;  // the last piece ended with a C
+};
+
 }  // namespace lettrix
