@@ -146,13 +146,13 @@ void TForm1::createControls() {
     Memo1->setLeftMargin(28);
     Memo1->setLines(kSampleLines);
 
-    Memo2 = new platform::Memo(GroupBox2);
+    Memo2 = new platform::ReadOnlyMemo(GroupBox2);
     Place(Memo2, "Memo2", 432, 40, 289, 697);
     Memo2->setFont(paneFont);
     Memo2->setAccessibleName(QStringLiteral("Ausgabe 1"));
     Memo2->hide();
 
-    Memo3 = new platform::Memo(GroupBox2);
+    Memo3 = new platform::ReadOnlyMemo(GroupBox2);
     Place(Memo3, "Memo3", 752, 40, 289, 697);
     Memo3->setFont(paneFont);
     Memo3->setAccessibleName(QStringLiteral("Ausgabe 2"));

@@ -8,6 +8,7 @@
 #include "app/WorkingState.h"
 #include "core/prep/step_view.h"
 #include "platform/Controls.h"
+#include "platform/ReadOnlyMemo.h"
 
 class TForm2;
 
@@ -37,8 +38,8 @@ public:
     platform::Label* Label4 = nullptr;
     platform::Label* Label5 = nullptr;
     platform::Memo* Memo1 = nullptr;
-    platform::Memo* Memo2 = nullptr;
-    platform::Memo* Memo3 = nullptr;
+    platform::ReadOnlyMemo* Memo2 = nullptr;
+    platform::ReadOnlyMemo* Memo3 = nullptr;
     platform::Label* Label2 = nullptr;
     platform::Label* Label3 = nullptr;
     platform::RadioGroup* RadioGroup1 = nullptr;

@@ -3,7 +3,8 @@
 //
 // Each handler sets its controls in order, computes its result once and writes
 // each pane once at the end. Nothing repaints inside a handler, so the user
-// sees the same final state as if the panes followed every position.
+// sees the same final state as if the panes followed every position. A fresh
+// result is moved into its pane, not copied: a listing may be hundreds of MB.
 #include "app/Form1.h"
 #include "core/codes/ascii_codes.h"
 #include "core/codes/code_table.h"
@@ -12,6 +13,8 @@
 #include "core/codes/teleprinter.h"
 #include "core/messages.h"
 #include "platform/Dialogs.h"
+
+#include <utility>
 
 using lettrix::Text;
 using lettrix::TextView;
@@ -67,9 +70,10 @@ void TForm1::polybiusDecoderClick(Text (*decode)(TextView)) {
     Memo3->hide();
     const Text pane = Memo1->text();
     state_.CharCount = lettrix::Length16(pane.size());
-    const Text decoded = decode(pane);
-    Memo2->setText(decoded);
-    if (decoded.empty()) {
+    Text decoded = decode(pane);
+    const bool none = decoded.empty();
+    Memo2->setText(std::move(decoded));
+    if (none) {
         platform::MessageBoxWarning(lettrix::messages::kNoPolybius);
         Memo2->hide();
     }
@@ -91,9 +95,9 @@ void TForm1::Button4Click() {
     Memo3->show();
     Button4->setEnabled(false);
     Label1->setCaption(QStringLiteral("Buchstabieralphabete"));
-    const lettrix::TwoTexts words = lettrix::SpellText(state_.WorkText, state_.CharCount);
-    Memo2->setText(words.first);
-    Memo3->setText(words.second);
+    lettrix::TwoTexts words = lettrix::SpellText(state_.WorkText, state_.CharCount);
+    Memo2->setText(std::move(words.first));
+    Memo3->setText(std::move(words.second));
     // Edit2 follows the scan one position behind; with nothing to spell it
     // keeps its text.
     if (state_.CharCount > 0) Edit2->setText(lettrix::DecimalText(state_.CharCount - 1u));
@@ -166,9 +170,9 @@ void TForm1::Button6Click() {
     Label1->setCaption(QStringLiteral("Typ ASCII-Codes"));
     Label2->show();
     Label3->show();
-    const lettrix::TwoTexts listing = lettrix::AsciiListing(state_.WorkText, state_.CharCount);
-    Memo2->setText(listing.first);
-    Memo3->setText(listing.second);
+    lettrix::TwoTexts listing = lettrix::AsciiListing(state_.WorkText, state_.CharCount);
+    Memo2->setText(std::move(listing.first));
+    Memo3->setText(std::move(listing.second));
 }
 
 void TForm1::Button9Click() {
@@ -217,10 +221,11 @@ void TForm1::characterCodeDecoderClick(bool decimal) {
     // end is closed by it.
     const Text pane = Memo1->text();
     state_.CharCount = lettrix::Length16(pane.size() + 1);
-    const lettrix::TwoTexts decoded = decimal ? lettrix::DecodeDecimal(pane) : lettrix::DecodeBinary(pane);
-    Memo2->setText(decoded.first);
-    Memo3->setText(decoded.second);
-    if (decoded.first.empty()) {
+    lettrix::TwoTexts decoded = decimal ? lettrix::DecodeDecimal(pane) : lettrix::DecodeBinary(pane);
+    const bool none = decoded.first.empty();
+    Memo2->setText(std::move(decoded.first));
+    Memo3->setText(std::move(decoded.second));
+    if (none) {
         platform::MessageBoxWarning(decimal ? lettrix::messages::kNoDecimal : lettrix::messages::kNoBinary);
         Memo2->hide();
     }

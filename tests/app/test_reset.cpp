@@ -47,6 +47,8 @@ Snapshot Take(AppFixture& app) {
             s[n + ".text"] = l->text();
         } else if (auto* m = qobject_cast<platform::Memo*>(w)) {
             s[n + ".text"] = platform::ToQString(m->text());
+        } else if (auto* r = qobject_cast<platform::ReadOnlyMemo*>(w)) {
+            s[n + ".text"] = platform::ToQString(r->text());
         } else if (auto* e = qobject_cast<platform::Edit*>(w)) {
             s[n + ".text"] = platform::ToQString(e->text());
         }
