@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +11,8 @@
 
 namespace lettrix {
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "the eight-byte scan reads words little-endian");
 
 constexpr char32_t kMalformed = 0xFFFFFFFF;
 
@@ -96,13 +99,15 @@ std::size_t Utf8InputDecoder::Convert(std::string_view bytes, std::size_t from, 
                 constexpr std::uint64_t kOnes = 0x0101010101010101u;
                 constexpr std::uint64_t kHigh = 0x8080808080808080u;
                 auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-                if (((w & kHigh) | zeroByte(w ^ (kOnes * '\r')) | zeroByte(w ^ (kOnes * '\n'))) == 0) {
-                    std::memcpy(p, &w, 8);
-                    p += 8;
-                    i += 8;
-                    afterCr = false;
-                    continue;
-                }
+                const std::uint64_t stops = (w & kHigh) | zeroByte(w ^ (kOnes * '\r')) | zeroByte(w ^ (kOnes * '\n'));
+                // The lowest flagged byte is the first that is not plain (the
+                // flags above it may be wrong); the bytes before it are copied.
+                const std::size_t plain = stops == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+                std::memcpy(p, &w, 8);
+                p += plain;
+                i += plain;
+                if (plain > 0) afterCr = false;
+                if (plain == 8) continue;
             }
             const unsigned char b = Byte(bytes[i]);
             if (kPlain[b]) {
