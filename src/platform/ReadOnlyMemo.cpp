@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/cp1252.h"
 #include "platform/Encoding.h"
@@ -218,7 +219,11 @@ void ReadOnlyMemo::setText(lettrix::TextView text) {
 void ReadOnlyMemo::setText(lettrix::Text&& text) {
     if (std::memchr(text.data(), '\0', text.size()) != nullptr)
         text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-    stored_ = std::move(text);
+    {
+        // Moving an empty (short) string into stored_ would keep its buffer;
+        // the old text is let go here, before the new index is built.
+        const lettrix::Text old = std::exchange(stored_, std::move(text));
+    }
     textReplaced();
 }
 
