@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Completes lettrix-cli command lines with the installed bash-completion
+# framework and the program's completion script, and checks the candidates.
+#   completion_test.sh SOURCE_DIR
+set -u
+source /usr/share/bash-completion/bash_completion
+source "$1/tools/bash-completion/lettrix-cli"
+failed=0
+
+# expect "COMMAND LINE" "EXPECTED CANDIDATES"; the last word is being completed.
+expect() {
+    read -ra COMP_WORDS <<< "$1"
+    [[ $1 == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE=$1
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _lettrix_cli lettrix-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ')
+    if [[ $got != "$2 " ]]; then
+        echo "'$1': got '$got', expected '$2 '"
+        failed=1
+    fi
+}
+
+expect "lettrix-cli polybius" "polybius5 polybius5-decode polybius6 polybius6-decode"
+expect "lettrix-cli --v" "--version"
+expect "lettrix-cli clean --" "--help --mode --raw --ss"
+expect "lettrix-cli clean --mode " "0 1 2 3 4 5 6 7 8"
+expect "lettrix-cli ascii --" "--decimal --help --hex --raw"
+expect "lettrix-cli blocks --size " "2 3 4 5"
+expect "lettrix-cli picture-names --f" "--family"
+expect "lettrix-cli binary --r" "--raw"
+exit $failed

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# lettrix-cli as a process: failed writes, too little memory, file errors,
+# exit codes and the version.
+#   process_test.sh LETTRIX_CLI VERSION SANITIZED(0/1)
+set -u
+cli=$1
+version=$2
+sanitized=${3:-0}
+failed=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# check NAME EXPECTED_CODE ACTUAL_CODE [STDERR_PATTERN]
+check() {
+    if [[ $3 != "$2" ]]; then
+        echo "$1: exit code $3, expected $2"; failed=1
+    fi
+    if [[ $# -ge 4 ]] && ! grep -q -- "$4" "$tmp/err"; then
+        echo "$1: standard error lacks '$4':"; cat "$tmp/err"; failed=1
+    fi
+}
+
+"$cli" --help > /dev/full 2> "$tmp/err"; check "help to a full disk" 2 $? "No space left on device"
+"$cli" binary-decode --help > /dev/full 2> "$tmp/err"; check "command help to a full disk" 2 $? "cannot write"
+printf 'Hallo' | "$cli" binary > /dev/full 2> "$tmp/err"; check "result to a full disk" 2 $? "cannot write"
+[[ $("$cli" --version) == "lettrix-cli $version" ]] || { echo "--version: $("$cli" --version)"; failed=1; }
+"$cli" clean "$tmp/missing" > /dev/null 2> "$tmp/err"; check "missing file" 2 $? "No such file or directory"
+"$cli" ascii "$tmp" > /dev/null 2> "$tmp/err"; check "folder as file" 2 $? "Is a directory"
+"$cli" enigma < /dev/null > /dev/null 2> "$tmp/err"; check "empty input" 1 $? "Eingabeseite"
+out=$(printf 'Hallo' | "$cli" ascii --decimal | "$cli" decimal-decode)
+[[ $out == $'Hallo\n72 97 108 108 111 ' ]] || { echo "ascii --decimal | decimal-decode: '$out'"; failed=1; }
+
+# With 300 MB of address space: a command that holds 400 MB of input says so
+# and ends with code 2; the streamed ones and picture-names do not hold it.
+if [[ $sanitized != 1 ]]; then  # the sanitizers need far more address space
+    (ulimit -v 300000; head -c 400000000 /dev/zero | "$cli" clean --raw > /dev/null 2> "$tmp/err")
+    check "clean beyond the memory limit" 2 $? "lettrix-cli: not enough memory"
+    (ulimit -v 300000; head -c 400000000 /dev/zero | "$cli" ccitt1 > /dev/null 2> "$tmp/err")
+    check "streamed command beyond the memory limit" 0 $?
+    (ulimit -v 300000; head -c 400000000 /dev/zero | "$cli" picture-names --family 1 > /dev/null 2> "$tmp/err")
+    check "picture-names beyond the memory limit" 0 $?
+fi
+exit $failed
