@@ -2,8 +2,9 @@
 """Operates a running Lettrix through the accessibility bus (AT-SPI), as a
 screen reader does: finds controls by their accessible names, types into the
 input pane, picks a cleaning mode, presses "Eingabetext bereinigen" and reads
-the cleaned text and the count back. Exit 0 when everything was found and the
-result is right."""
+the cleaned text and the count back, then presses "Text zu Binär-Code" and
+reads the listing from the output pane and selects in it. Exit 0 when
+everything was found and the results are right."""
 import sys
 import time
 
@@ -62,7 +63,24 @@ def main():
     cleaned = pane.queryText().getText(0, -1)
     count = find(app, "bereinigte oder ausgegebene Zeichenzahl", "text").queryText().getText(0, -1)
     print(f"pane: {cleaned!r}, count: {count}")
-    return 0 if (cleaned, count) == ("JA NEIN", "7") else 1
+    if (cleaned, count) != ("JA NEIN", "7"):
+        return 1
+
+    # The converter writes its listing into "Ausgabe 1", a read-only text
+    # field; read it back whole and select its first group.
+    find(app, "Text zu Binär-Code", "push button").queryAction().doAction(0)
+    time.sleep(0.5)
+    output = find(app, "Ausgabe 1", "text").queryText()
+    listing = output.getText(0, -1)
+    expected = "".join(format(ord(c), "08b") + " " for c in "JA NEIN")
+    print(f"Ausgabe 1: {listing!r}")
+    if listing != expected or output.characterCount != len(expected):
+        print(f"expected {expected!r}")
+        return 1
+    output.setSelection(0, 0, 8) if output.getNSelections() else output.addSelection(0, 8)
+    selection = output.getSelection(0)
+    print(f"selection: {tuple(selection)}")
+    return 0 if tuple(selection) == (0, 8) else 1
 
 
 if __name__ == "__main__":
