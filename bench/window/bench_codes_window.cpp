@@ -84,7 +84,7 @@ static void BM_ConverterButton(benchmark::State& st) {
         // The working state as the cleaning of this pane leaves it; the 6 x 6
         // encoder starts from an empty accumulator every time.
         w.state.WorkText = pane;
-        w.state.CharCount = lettrix::Length16(pane.size());
+        w.state.CharCount = pane.size();
         w.state.Polybius6Text.clear();
         f.Memo2->clear();
         f.Memo3->clear();

@@ -20,15 +20,6 @@ lettrix::Text GridText() {
     return t;
 }
 
-bool EnterPictureFolder(benchmark::State& st) {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
-    if (!QDir::setCurrent(folder)) {
-        st.SkipWithError("no pictures folder next to the benchmark program (build the target pictures)");
-        return false;
-    }
-    return true;
-}
-
 void RunPasses(benchmark::State& st, bool shown) {
     if (!EnterPictureFolder(st)) return;
     Windows w;

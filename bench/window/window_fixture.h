@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
 
@@ -56,4 +59,15 @@ inline lettrix::Text MixedGermanText(std::size_t n, unsigned seed = 1) {
     }
     t.resize(n);
     return t;
+}
+
+// The build's picture folder, next to the benchmark program, becomes the
+// working directory; false (and the benchmark skipped) when it is missing.
+inline bool EnterPictureFolder(benchmark::State& st) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
+    if (!QDir::setCurrent(folder)) {
+        st.SkipWithError("no pictures folder next to the benchmark program (build the target pictures)");
+        return false;
+    }
+    return true;
 }

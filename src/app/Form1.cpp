@@ -349,14 +349,14 @@ void TForm1::BitBtn4Click() {
     // written once at the end, which shows the same final state.
     state_.WorkText = lettrix::CleanInputText(
         state_.WorkText, mode, CheckBox1->isChecked(),
-        [this](const lettrix::StepView& step) { state_.CharCount = lettrix::Length16(step.length()); });
-    state_.CharCount = lettrix::Length16(state_.WorkText.size());
+        [this](const lettrix::StepView& step) { state_.CharCount = step.length(); });
+    state_.CharCount = state_.WorkText.size();
     Memo1->setText(state_.WorkText);
     Edit2->setText(lettrix::DecimalText(state_.CharCount));
 }
 
 bool TForm1::takeInputLength(const lettrix::Text& pane) {
-    state_.CharCount = lettrix::Length16(pane.size());
+    state_.CharCount = pane.size();
     Edit1->setText(lettrix::DecimalText(state_.CharCount));
     if (!pane.empty()) return true;
     platform::MessageBoxWarning(lettrix::messages::kEmptyInput);
@@ -370,9 +370,9 @@ void TForm1::rewriteWorkText(const lettrix::Text& pane,
     // The count follows every step of the scan; the pane and Edit2 are
     // written once at the end, which shows the same final state.
     state_.WorkText = scan(state_.WorkText, [this](const lettrix::StepView& step) {
-        state_.CharCount = lettrix::Length16(step.length());
+        state_.CharCount = step.length();
     });
-    state_.CharCount = lettrix::Length16(state_.WorkText.size());
+    state_.CharCount = state_.WorkText.size();
     Memo1->setText(state_.WorkText);
     Edit2->setText(lettrix::DecimalText(state_.CharCount));
 }

@@ -23,7 +23,7 @@ namespace {
 
 // The encoders' position counter stands one past the last position when the
 // scan ends; Edit2 shows it, also when nothing was scanned.
-Text CounterAfterScan(lettrix::Count16 count) { return lettrix::DecimalText(unsigned{count} + 1); }
+Text CounterAfterScan(std::size_t count) { return lettrix::DecimalText(count + 1); }
 
 }  // namespace
 
@@ -69,7 +69,7 @@ void TForm1::polybiusDecoderClick(Text (*decode)(TextView)) {
     Label1->setCaption(QStringLiteral("Polybius-Code"));
     Memo3->hide();
     const Text pane = Memo1->text();
-    state_.CharCount = lettrix::Length16(pane.size());
+    state_.CharCount = pane.size();
     Text decoded = decode(pane);
     const bool none = decoded.empty();
     Memo2->setText(std::move(decoded));
@@ -90,7 +90,7 @@ void TForm1::Button4Click() {
     CheckBox1->setEnabled(false);
     BitBtn1->setEnabled(true);
     // The count comes from the pane, the characters from the working text.
-    state_.CharCount = lettrix::Length16(Memo1->text().size());
+    state_.CharCount = Memo1->text().size();
     Memo2->show();
     Memo3->show();
     Button4->setEnabled(false);
@@ -122,7 +122,7 @@ void TForm1::teleprinterClick(const QString& caption, platform::Button* own, pla
     // The pane becomes the working text; the count stays as the last action
     // that set it left it.
     state_.WorkText = Memo1->text();
-    const lettrix::Count16 n = state_.CharCount;
+    const std::size_t n = state_.CharCount;
     if (n == 0) return;
     Memo2->show();
     Memo2->setText(encode(state_.WorkText, n));
@@ -164,7 +164,7 @@ void TForm1::Button6Click() {
     BitBtn6->setEnabled(false);
     Button6->setEnabled(false);
     // The count comes from the pane, the characters from the working text.
-    state_.CharCount = lettrix::Length16(Memo1->text().size());
+    state_.CharCount = Memo1->text().size();
     Memo2->show();
     Memo3->show();
     Label1->setCaption(QStringLiteral("Typ ASCII-Codes"));
@@ -186,12 +186,11 @@ void TForm1::Button9Click() {
     state_.WorkText = Memo1->text();
     Button9->setEnabled(false);
     Memo3->hide();
-    state_.CharCount = lettrix::Length16(state_.WorkText.size());
+    state_.CharCount = state_.WorkText.size();
     Memo2->show();
     Label1->setCaption(QStringLiteral("Bin\u00E4r-Code"));
     Label2->show();
-    // Positions 1 to CharCount: a pane longer than 65,535 characters is
-    // converted only as far as the 16-bit count reaches.
+    // Positions 1 to CharCount: the whole pane.
     Memo2->setText(lettrix::EncodeBinary(lettrix::Prefix(state_.WorkText, state_.CharCount)));
     Edit2->setText(lettrix::DecimalText(state_.CharCount));
 }
@@ -220,7 +219,7 @@ void TForm1::characterCodeDecoderClick(bool decimal) {
     // The decoders see the pane with one space appended: a code at the very
     // end is closed by it.
     const Text pane = Memo1->text();
-    state_.CharCount = lettrix::Length16(pane.size() + 1);
+    state_.CharCount = pane.size() + 1;
     lettrix::TwoTexts decoded = decimal ? lettrix::DecodeDecimal(pane) : lettrix::DecodeBinary(pane);
     const bool none = decoded.first.empty();
     Memo2->setText(std::move(decoded.first));

@@ -2,6 +2,7 @@
 // to each other. One instance lives for the whole run of the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/text.h"
@@ -12,9 +13,8 @@ struct WorkingState {
     // The working text: the cleaned input, the ENIGMA text, or a plain copy
     // of the input pane that some converters take.
     Text WorkText;
-    // The count of the text the current action works on (16 bits: lengths
-    // are kept modulo 65,536).
-    Count16 CharCount = 0;
+    // The count of the text the current action works on: a full length.
+    std::size_t CharCount = 0;
     // WorkText with block separators, built by the block buttons.
     Text BlockText;
     // The 6 x 6 Polybius codes; each use of the encoder appends to it.

@@ -1,5 +1,5 @@
 // Texts of the program: byte strings in Windows-1252, and the small helpers
-// every module shares (upper-casing, number texts, the 16-bit count).
+// every module shares (upper-casing, number texts).
 #pragma once
 
 #include <cstddef>
@@ -12,11 +12,6 @@ namespace lettrix {
 // A text: one byte per character, Windows-1252. Positions are 0-based in code.
 using Text = std::string;
 using TextView = std::string_view;
-
-// The shared character count keeps 16 bits: lengths are stored modulo 65,536.
-using Count16 = std::uint16_t;
-
-inline Count16 Length16(std::size_t length) { return static_cast<Count16>(length); }
 
 inline unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 

@@ -1,7 +1,18 @@
 #include "platform/Controls.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <algorithm>
+
+#include "core/cp1252.h"
+#include "platform/PaneBlocks.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
@@ -96,12 +107,41 @@ QString DisplayText(lettrix::TextView text) {
     return out;
 }
 
+// Whether a text holds a run of more than kLongestWord characters without a
+// space or line break.
+template <typename Chars>
+bool HasLongWord(const Chars& text) {
+    std::size_t run = 0;
+    for (auto c : text) {
+        run = (c == ' ' || c == '\r' || c == '\n') ? 0 : run + 1;
+        if (run > kLongestWord) return true;
+    }
+    return false;
+}
+
+// Appends the characters of a block as Windows-1252, its line separators as
+// CR LF.
+void AppendBlockText(lettrix::Text& out, QStringView s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char32_t c = s[i].unicode();
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(s[i], s[i + 1]);
+            ++i;
+        }
+        if (c == 0x2028 || c == 0x2029 || c == u'\n') out += "\r\n";
+        else out.push_back(lettrix::UnicodeToCp1252(c));
+    }
+}
+
 }  // namespace
 
 Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Tab and Shift+Tab move the focus on, as everywhere else in the
+    // windows; Ctrl+Tab types a tab character.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!writing_) edited_ = true;
     });
@@ -109,17 +149,27 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
 
 lettrix::Text Memo::text() const {
     if (!edited_) return stored_;
-    // The raw text keeps no-break spaces; its line breaks are paragraph
-    // separators.
-    QString plain = document()->toRawText();
-    plain.replace(QChar(0x2029), u'\n').replace(QChar(0x2028), u'\n');
+    const QTextDocument* doc = document();
     lettrix::Text out;
-    out.reserve(static_cast<std::size_t>(plain.size()) + 64);
-    for (char c : FromQString(plain)) {
-        if (c == '\n') out += "\r\n";
-        else out.push_back(c);
+    out.reserve(static_cast<std::size_t>(doc->characterCount()) + 64);
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block != doc->begin() && !(continuations_ && IsContinuation(block))) out += "\r\n";
+        AppendBlockText(out, block.text());
     }
     return out;
+}
+
+std::size_t Memo::columns() const {
+    // The viewport's width, from the pane's own geometry so that it is right
+    // before the pane was first shown.
+    const QMargins margins = viewportMargins();
+    int width = contentsRect().width() - margins.left() - margins.right();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const qreal available = width - 2 * document()->documentMargin();
+    const qreal advance = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('M'));
+    if (available <= 0 || advance <= 0) return 1;
+    return std::max<std::size_t>(1, static_cast<std::size_t>(available / advance));
 }
 
 void Memo::setText(lettrix::TextView text) {
@@ -132,17 +182,44 @@ void Memo::setText(lettrix::TextView text) {
     // words all fit a line wraps at word boundaries only; a text with a
     // longer run (a cleaned text, a listing of digits) wraps anywhere, which
     // is where such a run breaks in either mode.
-    std::size_t run = 0;
-    std::size_t longestRun = 0;
-    for (char c : stored_) {
-        run = (c == ' ' || c == '\r' || c == '\n') ? 0 : run + 1;
-        if (run > longestRun) longestRun = run;
-    }
-    setWordWrapMode(longestRun > kLongestWord ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
+    setWordWrapMode(HasLongWord(stored_) ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
     writing_ = true;
-    setPlainText(DisplayText(stored_));
+    if (stored_.size() > kLongPaneText) {
+        showBlocks(ToQString(stored_));
+    } else {
+        continuations_ = false;
+        setPlainText(DisplayText(stored_));
+    }
     writing_ = false;
     edited_ = false;
+}
+
+void Memo::showBlocks(const QString& text) {
+    const PaneWrap wrap = wordWrapMode() == QTextOption::WrapAnywhere ? PaneWrap::Anywhere : PaneWrap::WordBoundary;
+    const PaneBlocks split = SplitForPane(text, columns(), wrap);
+    QString joined;
+    joined.reserve(text.size() + static_cast<qsizetype>(split.blocks.size()));
+    for (std::size_t i = 0; i < split.blocks.size(); ++i) {
+        if (i > 0) joined += u'\n';
+        joined += split.blocks[i];
+    }
+    setPlainText(joined);
+    continuations_ = std::find(split.continuation.begin(), split.continuation.end(), true) != split.continuation.end();
+    if (!continuations_) return;
+    // Marking the continuation blocks is part of writing the text, not an
+    // edit the user could undo.
+    QTextDocument* doc = document();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    QTextBlock block = doc->begin();
+    for (std::size_t i = 0; i < split.continuation.size() && block.isValid(); ++i, block = block.next()) {
+        if (!split.continuation[i]) continue;
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(ContinuationFormat(block.blockFormat(), true));
+    }
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(true);
 }
 
 void Memo::setLines(const std::vector<lettrix::Text>& lines) {
@@ -152,6 +229,119 @@ void Memo::setLines(const std::vector<lettrix::Text>& lines) {
 }
 
 void Memo::clear() { setText({}); }
+
+namespace {
+
+// Plain text proper: a list of files also answers hasText(), with their
+// addresses, which are not what a user means to type.
+bool HasPlainText(const QMimeData& data) { return data.hasFormat(QStringLiteral("text/plain")); }
+
+}  // namespace
+
+bool Memo::canInsertFromMimeData(const QMimeData* source) const {
+    return source != nullptr && (HasPlainText(*source) || source->hasHtml());
+}
+
+void Memo::insertFromMimeData(const QMimeData* source) {
+    if (source == nullptr || isReadOnly()) return;
+    QString text;
+    if (HasPlainText(*source)) text = source->text();
+    else if (source->hasHtml()) text = QTextDocumentFragment::fromHtml(source->html()).toPlainText();
+    if (text.isEmpty()) return;
+    if (static_cast<std::size_t>(text.size()) > kLongPaneText) {
+        insertLongText(text);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void Memo::insertLongText(const QString& text) {
+    BusyCursor busy;
+    if (HasLongWord(QStringView(text))) setWordWrapMode(QTextOption::WrapAnywhere);
+    const PaneWrap wrap = wordWrapMode() == QTextOption::WrapAnywhere ? PaneWrap::Anywhere : PaneWrap::WordBoundary;
+    const PaneBlocks split = SplitForPane(text, columns(), wrap);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    for (std::size_t i = 0; i < split.blocks.size(); ++i) {
+        if (i > 0) cursor.insertBlock(ContinuationFormat(cursor.blockFormat(), split.continuation[i]));
+        cursor.insertText(split.blocks[i]);
+        if (split.continuation[i]) continuations_ = true;
+    }
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+QMimeData* Memo::createMimeDataFromSelection() const {
+    if (!continuations_) return QPlainTextEdit::createMimeDataFromSelection();
+    const QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    QString out;
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        // The separator before this block lies inside the selection.
+        if (block.position() > start && !IsContinuation(block)) out += u'\n';
+        const int from = std::max(start, block.position()) - block.position();
+        const int to = std::min(end, block.position() + block.length() - 1) - block.position();
+        if (to > from) out += block.text().mid(from, to - from);
+    }
+    out.replace(QChar(0x2028), u'\n').replace(QChar::Nbsp, u' ');
+    auto* data = new QMimeData;
+    data->setText(out);
+    return data;
+}
+
+void Memo::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
+        insertPlainText(QStringLiteral("\t"));
+        event->accept();
+        return;
+    }
+    // Where the text is held in continuation blocks, the keys that make or
+    // remove line breaks treat a continuation as the nothing it stands for.
+    if (continuations_ && !isReadOnly()) {
+        QTextCursor cursor = textCursor();
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const int key = event->key();
+        if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            cursor.beginEditBlock();
+            cursor.removeSelectedText();
+            cursor.insertBlock(ContinuationFormat(cursor.blockFormat(), false));
+            cursor.endEditBlock();
+            setTextCursor(cursor);
+            ensureCursorVisible();
+            event->accept();
+            return;
+        }
+        const bool joinBack = plain && key == Qt::Key_Backspace && !cursor.hasSelection() && cursor.atBlockStart() &&
+                              IsContinuation(cursor.block());
+        const bool joinForward = plain && key == Qt::Key_Delete && !cursor.hasSelection() && cursor.atBlockEnd() &&
+                                 cursor.block().next().isValid() && IsContinuation(cursor.block().next());
+        if (joinBack || joinForward) {
+            cursor.beginEditBlock();
+            const QTextBlockFormat kept = joinBack ? cursor.block().previous().blockFormat() : cursor.blockFormat();
+            if (joinBack) {
+                cursor.deletePreviousChar();
+                cursor.setBlockFormat(kept);
+                cursor.deletePreviousChar();
+            } else {
+                cursor.deleteChar();
+                cursor.setBlockFormat(kept);
+                cursor.deleteChar();
+            }
+            cursor.endEditBlock();
+            setTextCursor(cursor);
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
 
 // ---- Edit
 
@@ -188,7 +378,41 @@ void Button::setCaption(const QString& caption) {
 }
 
 void Button::onClick(std::function<void()> handler) {
-    connect(this, &QPushButton::clicked, this, [handler = std::move(handler)] { RunGuarded(handler); });
+    // Every action runs under a wait cursor: on a long text it may take a
+    // moment, and on a short one the cursor never gets to show.
+    connect(this, &QPushButton::clicked, this, [handler = std::move(handler)] {
+        // The control that had the focus: when the action disables it, the
+        // focus goes on to the next control rather than nowhere.
+        const QPointer<QWidget> focused = QApplication::focusWidget();
+        RunGuarded([&handler] {
+            BusyCursor busy;
+            handler();
+        });
+        if (focused) MoveFocusOnFrom(focused);
+    });
+}
+
+void Button::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isEnabled()) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void MoveFocusOnFrom(QWidget* lost) {
+    if (lost->isEnabled() && lost->isVisible()) return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus != lost && focus->isEnabled() && focus->isVisible()) return;
+    for (QWidget* w = lost->nextInFocusChain(); w != nullptr && w != lost; w = w->nextInFocusChain()) {
+        if (w->window() == lost->window() && w->isEnabled() && w->isVisible() &&
+            (w->focusPolicy() & Qt::TabFocus) != 0 && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 BitBtn::BitBtn(QWidget* parent, Kind kind) : Button(parent), kind_(kind) {

@@ -37,6 +37,8 @@ void Place(QWidget* widget, const char* name, int left, int top, int width, int 
 // Multi-line text pane. Reading gives the text with lines joined by CR LF,
 // exactly as last written (a lone CR or LF included) until the user edits it.
 // A pane cannot hold the character with code 0: writing drops it.
+// A long text is held in blocks of bounded size (see PaneBlocks.h), so that
+// writing, pasting and showing it cost no more than its length.
 class Memo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -49,10 +51,29 @@ public:
     // Room at the left edge for row numbers drawn over the pane.
     void setLeftMargin(int pixels) { setViewportMargins(pixels, 0, 0, 0); }
 
+    // Pasted and dropped data: its text is inserted if it has one; anything
+    // else (no data at all, an empty clipboard, an image, files) inserts
+    // nothing. Every paste, drop and middle click comes through here.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+    // Characters of a display line at the pane's current width.
+    std::size_t columns() const;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void insertLongText(const QString& text);
+    void showBlocks(const QString& text);
+    bool hasContinuations() const { return continuations_; }
+
     lettrix::Text stored_;
     bool edited_ = false;
     bool writing_ = false;
+    // Whether the document may hold continuation blocks.
+    bool continuations_ = false;
 };
 
 // One-line edit field holding a Windows-1252 text.
@@ -89,7 +110,15 @@ public:
     void setCaption(const QString& caption);
     QString caption() const { return QPushButton::text(); }
     void onClick(std::function<void()> handler);
+
+protected:
+    // Enter presses the focused button, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
+
+// When `lost` (a control that had the focus) is now disabled or hidden, the
+// focus moves on to the next control after it in tab order that can take it.
+void MoveFocusOnFrom(QWidget* lost);
 
 // Bitmap button of a standard kind, with the kind's glyph. Kind Yes makes it
 // a default button of its window; kind Close closes its window and runs no

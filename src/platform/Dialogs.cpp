@@ -11,6 +11,13 @@ namespace {
 Presenter* gWarningPresenter = nullptr;
 Presenter* gErrorPresenter = nullptr;
 
+// Runs a modal box with the normal arrow, also inside a busy action.
+void ExecWithArrow(QMessageBox& box) {
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    box.exec();
+    QGuiApplication::restoreOverrideCursor();
+}
+
 }  // namespace
 
 Presenter* SetWarningPresenter(Presenter* presenter) {
@@ -33,7 +40,7 @@ void MessageBoxWarning(const QString& message) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Achtung"), message, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    ExecWithArrow(box);
 }
 
 void MessageBoxWarning(lettrix::TextView message) { MessageBoxWarning(ToQString(message)); }
@@ -54,8 +61,12 @@ void ShowError(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    ExecWithArrow(box);
 }
+
+BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+BusyCursor::~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 
 void RunGuarded(const std::function<void()>& handler) {
     try {

@@ -45,6 +45,16 @@ QString ErrorDisplayText(const QString& message);
 // icon and one OK button.
 void ShowError(const QString& message);
 
+// A wait cursor over the whole program for as long as it lives. A message
+// box shown meanwhile has the normal arrow.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 // Runs a handler; an error that escapes it ends the handler and is shown by
 // the error display, after which the program goes on.
 void RunGuarded(const std::function<void()>& handler);

@@ -27,7 +27,7 @@ platform::Button* ButtonNamed(TForm1& f, const QString& name) {
 // Puts the working state where an earlier action would have left it.
 void SetState(AppFixture& app, const Text& workText, int charCount) {
     app.state.WorkText = workText;
-    app.state.CharCount = static_cast<lettrix::Count16>(charCount);
+    app.state.CharCount = static_cast<std::size_t>(charCount);
 }
 
 void ExpectSelectorLockedAndResetOn(TForm1& f) {
@@ -130,7 +130,7 @@ void TestCodesWindow::polybiusEncoders() {
     QCOMPARE(f.Button11->isEnabled(), !six);
     QCOMPARE(B(app.state.Polybius6Text), six ? memo2 : QByteArray());
     QCOMPARE(B(app.state.WorkText), workText);
-    QCOMPARE(app.state.CharCount, static_cast<lettrix::Count16>(charCount));
+    QCOMPARE(app.state.CharCount, static_cast<std::size_t>(charCount));
     QCOMPARE(f.Memo1->text(), pane);
     QCOMPARE(f.Edit1->text(), Text("0"));
     QVERIFY(app.warnings.messages.isEmpty());
@@ -213,7 +213,7 @@ void TestCodesWindow::polybiusDecoders() {
     QCOMPARE(f.Memo2->isVisible(), found);
     const QString warning = QStringLiteral("Die Eingabeseite enth\u00E4lt wahrscheinlich keinen Polybius-Code!");
     QCOMPARE(app.warnings.messages, found ? QStringList() : QStringList{warning});
-    QCOMPARE(app.state.CharCount, lettrix::Length16(static_cast<std::size_t>(pane.size())));
+    QCOMPARE(app.state.CharCount, static_cast<std::size_t>(pane.size()));
     QCOMPARE(f.Label1->text(), QStringLiteral("Polybius-Code"));
     QVERIFY(f.Memo3->isHidden());
     ExpectSelectorLockedAndResetOn(f);
@@ -242,7 +242,7 @@ void TestCodesWindow::polybiusDecodersReadBackTheEncodersAndLongPanes() {
     AppFixture::click(f.Button15);
     QCOMPARE(f.Memo2->text(), Text("J 0 "));
 
-    // A pane past 16 bits is decoded to its end; the count wraps.
+    // A pane past 16 bits is decoded to its end; the count is its length.
     Text pane;
     Text expected;
     for (int k = 0; k < 25000; ++k) {
@@ -252,7 +252,7 @@ void TestCodesWindow::polybiusDecodersReadBackTheEncodersAndLongPanes() {
     app.setInput(pane);
     AppFixture::click(f.Button15);
     QCOMPARE(f.Memo2->text(), expected);
-    QCOMPARE(app.state.CharCount, lettrix::Count16(75000 - 65536));
+    QCOMPARE(app.state.CharCount, std::size_t(75000));
     QVERIFY(app.warnings.messages.isEmpty());
 }
 
@@ -306,7 +306,7 @@ void TestCodesWindow::spelling() {
     QCOMPARE(B(f.Memo3->text()), german);
     QVERIFY(f.Memo2->isVisible() && f.Memo3->isVisible());
     QCOMPARE(B(f.Edit2->text()), edit2);
-    QCOMPARE(app.state.CharCount, lettrix::Length16(static_cast<std::size_t>(pane.size())));
+    QCOMPARE(app.state.CharCount, static_cast<std::size_t>(pane.size()));
     QCOMPARE(B(app.state.WorkText), workText);
     QCOMPARE(f.Label1->text(), QStringLiteral("Buchstabieralphabete"));
     QVERIFY(!f.Button4->isEnabled());
@@ -402,7 +402,7 @@ void TestCodesWindow::teleprinter() {
     QCOMPARE(f.Memo2->isVisible(), shown);
     // The pane becomes the working text; the count is not refreshed.
     QCOMPARE(B(app.state.WorkText), pane);
-    QCOMPARE(app.state.CharCount, static_cast<lettrix::Count16>(charCount));
+    QCOMPARE(app.state.CharCount, static_cast<std::size_t>(charCount));
     QCOMPARE(f.Label1->text(), tb.caption);
     QCOMPARE(EnabledStates(f, kTeleprinterNames), tb.enabledAfter);
     QVERIFY(f.Memo3->isHidden() && f.Label3->isHidden() && f.Label5->isHidden());
@@ -496,7 +496,7 @@ void TestCodesWindow::asciiListing() {
     QCOMPARE(B(f.Memo2->text()), decimal);
     QCOMPARE(B(f.Memo3->text()), hex);
     QVERIFY(f.Memo2->isVisible() && f.Memo3->isVisible());
-    QCOMPARE(app.state.CharCount, lettrix::Length16(static_cast<std::size_t>(pane.size())));
+    QCOMPARE(app.state.CharCount, static_cast<std::size_t>(pane.size()));
     QCOMPARE(B(app.state.WorkText), workText);
     QCOMPARE(f.Edit2->text(), Text("9"));
     QCOMPARE(f.Label1->text(), QStringLiteral("Typ ASCII-Codes"));
@@ -524,9 +524,10 @@ void TestCodesWindow::textToBinary_data() {
     QTest::newRow("umlaut") << QByteArray("\xC4") << QByteArray("11000100 ") << 1;
     QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("00001101 00001010 ") << 2;
     QTest::newRow("empty pane") << QByteArray("") << QByteArray("") << 0;
-    // Only as far as the 16-bit count reaches: 65,537 characters count 1.
-    QTest::newRow("pane past 16 bits") << (QByteArray("B") + QByteArray(65536, 'A')) << QByteArray("01000010 ")
-                                       << 1;
+    // The whole pane, also past 16 bits.
+    QTest::newRow("pane past 16 bits") << (QByteArray("B") + QByteArray(65536, 'A'))
+                                       << (QByteArray("01000010 ") + QByteArray("01000001 ").repeated(65536))
+                                       << 65537;
 }
 
 void TestCodesWindow::textToBinary() {
@@ -545,7 +546,7 @@ void TestCodesWindow::textToBinary() {
     QVERIFY(f.Memo2->isVisible());
     QVERIFY(f.Memo3->isHidden());
     QCOMPARE(B(app.state.WorkText), pane);
-    QCOMPARE(app.state.CharCount, static_cast<lettrix::Count16>(converted));
+    QCOMPARE(app.state.CharCount, static_cast<std::size_t>(converted));
     QCOMPARE(f.Edit2->text(), lettrix::DecimalText(static_cast<unsigned>(converted)));
     QCOMPARE(f.Label1->text(), QStringLiteral("Bin\u00E4r-Code"));
     QVERIFY(f.StaticText2->isVisible() && f.Label4->isVisible() && f.Label2->isVisible());
@@ -621,7 +622,7 @@ void TestCodesWindow::characterDecoders() {
         ? QStringLiteral("Die Eingabeseite enth\u00E4lt wahrscheinlich keinen ASCII-Dezimal-Code!")
         : QStringLiteral("Die Eingabeseite enth\u00E4lt wahrscheinlich keinen Bin\u00E4r-Code!");
     QCOMPARE(app.warnings.messages, found ? QStringList() : QStringList{warning});
-    QCOMPARE(app.state.CharCount, lettrix::Length16(static_cast<std::size_t>(pane.size()) + 1));
+    QCOMPARE(app.state.CharCount, static_cast<std::size_t>(pane.size()) + 1);
     QCOMPARE(app.state.WorkText, Text("KEEP"));
     QCOMPARE(f.Edit2->text(), Text("9"));
     QCOMPARE(f.Label1->text(), decimal ? QStringLiteral("ASCII-Dezimal-Code") : QStringLiteral("Bin\u00E4r-Code"));
@@ -719,7 +720,7 @@ Shown LiteralAscii(const Text& workText, const Text& pane) {
     Shown s;
     s.memo2.clear();
     s.memo3.clear();
-    for (std::size_t i = 1; i <= lettrix::Length16(pane.size()); ++i) {
+    for (std::size_t i = 1; i <= pane.size(); ++i) {
         if (const char* c = At(workText, i)) {
             s.memo2 += lettrix::DecimalText(lettrix::Byte(*c)) + " ";
             s.memo3 += lettrix::HexText(lettrix::Byte(*c), 2) + " ";
@@ -731,7 +732,7 @@ Shown LiteralAscii(const Text& workText, const Text& pane) {
 Shown LiteralBinary(const Text& pane) {
     Shown s;
     s.memo2.clear();
-    const unsigned count = lettrix::Length16(pane.size());
+    const unsigned count = pane.size();
     for (std::size_t i = 1; i <= count; ++i) {
         for (int bit = 7; bit >= 0; --bit) s.memo2 += ((lettrix::Byte(pane[i - 1]) >> bit) & 1) != 0 ? '1' : '0';
         s.memo2 += ' ';

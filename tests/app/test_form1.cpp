@@ -83,7 +83,7 @@ private slots:
     void cleaningWorkedExamplesThroughTheButton();
     void cleaningEnablesConvertersByMode();
     void cleaningAnEmptyPaneWarns();
-    void countsKeepSixteenBits();
+    void countsAreWholeLengths();
     void enterOnTheModeSelectorCleans();
     void errorDisplayAppendsFullStop();
     void closeButtonClosesTheWindow();
@@ -136,7 +136,7 @@ void TestForm1::startState() {
     const Text sample = f.Memo1->text();
     QVERIFY(sample.size() > 10);
     QVERIFY(sample.ends_with("\r\n"));
-    QCOMPARE(app.state.CharCount, lettrix::Count16(0));
+    QCOMPARE(app.state.CharCount, std::size_t(0));
     QCOMPARE(app.state.GraphicMode, std::uint8_t(0));
     QVERIFY(app.state.WorkText.empty());
     QVERIFY(app.form2->isHidden());
@@ -336,7 +336,7 @@ void TestForm1::cleaningWorkedExamplesThroughTheButton() {
     const Text expected = cleaned.toStdString();
     QCOMPARE(f.Memo1->text(), expected);
     QCOMPARE(app.state.WorkText, expected);
-    QCOMPARE(app.state.CharCount, lettrix::Length16(expected.size()));
+    QCOMPARE(app.state.CharCount, expected.size());
     QCOMPARE(f.Edit1->text(), lettrix::DecimalText(input.size()));
     QCOMPARE(f.Edit2->text(), lettrix::DecimalText(expected.size()));
     QVERIFY(app.warnings.messages.isEmpty());
@@ -391,22 +391,23 @@ void TestForm1::cleaningAnEmptyPaneWarns() {
     QCOMPARE(app.warnings.messages.size(), 1);
 }
 
-void TestForm1::countsKeepSixteenBits() {
+void TestForm1::countsAreWholeLengths() {
     {
         AppFixture app;
         app.setInput(Text(70000, 'a'));
         AppFixture::click(app.form1->BitBtn4);
-        QCOMPARE(app.form1->Edit1->text(), Text("4464"));
-        QCOMPARE(app.form1->Edit2->text(), Text("4464"));
+        QCOMPARE(app.form1->Edit1->text(), Text("70000"));
+        QCOMPARE(app.form1->Edit2->text(), Text("70000"));
+        QCOMPARE(app.state.CharCount, std::size_t(70000));
         QCOMPARE(app.state.WorkText.size(), std::size_t(70000));
     }
     {
         AppFixture app;
         app.setInput(Text(65536, 'b'));
         AppFixture::click(app.form1->BitBtn4);
-        QVERIFY(app.warnings.messages.isEmpty());  // the emptiness test sees the real length
-        QCOMPARE(app.form1->Edit1->text(), Text("0"));
-        QCOMPARE(app.state.CharCount, lettrix::Count16(0));
+        QVERIFY(app.warnings.messages.isEmpty());
+        QCOMPARE(app.form1->Edit1->text(), Text("65536"));
+        QCOMPARE(app.state.CharCount, std::size_t(65536));
         QCOMPARE(app.form1->Memo1->text(), Text(65536, 'B'));
     }
 }

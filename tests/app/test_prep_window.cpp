@@ -86,7 +86,7 @@ private slots:
     void foreignCaptionRestores();
     void generateGroupsWholeWorkTextWhateverTheCount();
     void emptyWorkTextGivesEmptyPane();
-    void layoutCountKeepsSixteenBits();
+    void layoutCountIsTheWholeLength();
     void blocksAfterEnigma();
     void blocksAfterAsciiListing();
     void resetPutsBackTheGenerateCaptions();
@@ -125,7 +125,7 @@ void TestPrepWindow::enigmaExamplesThroughTheButton() {
     const Text expected = prepared.toStdString();
     QCOMPARE(f.Memo1->text(), expected);
     QCOMPARE(app.state.WorkText, expected);
-    QCOMPARE(app.state.CharCount, lettrix::Length16(expected.size()));
+    QCOMPARE(app.state.CharCount, expected.size());
     QCOMPARE(f.Edit1->text(), lettrix::DecimalText(input.size()));  // Grüße: 5
     QCOMPARE(f.Edit2->text(), lettrix::DecimalText(expected.size()));  // Grüße: 7
     QVERIFY(app.warnings.messages.isEmpty());
@@ -204,7 +204,7 @@ void TestPrepWindow::enigmaEmptyPaneWarns() {
     QCOMPARE(f.Label1->text(), QStringLiteral("Typ bereinigter Eingabetext"));
     QCOMPARE(f.Memo2->text(), Text());
     QCOMPARE(f.Edit1->text(), Text("0"));
-    QCOMPARE(app.state.CharCount, lettrix::Count16(0));
+    QCOMPARE(app.state.CharCount, std::size_t(0));
     // Nothing after the warning: WorkText, Edit2 and the other controls stay.
     QCOMPARE(app.state.WorkText, Text("ALT"));
     QCOMPARE(f.Edit2->text(), Text("42"));
@@ -226,7 +226,7 @@ void TestPrepWindow::enigmaTextWithNothingToKeep() {
     QVERIFY(app.warnings.messages.isEmpty());
     QCOMPARE(f.Memo1->text(), Text());
     QCOMPARE(app.state.WorkText, Text());
-    QCOMPARE(app.state.CharCount, lettrix::Count16(0));
+    QCOMPARE(app.state.CharCount, std::size_t(0));
     QCOMPARE(f.Edit1->text(), Text("6"));
     QCOMPARE(f.Edit2->text(), Text("0"));
     QVERIFY(f.BitBtn5->isEnabled() && f.BitBtn6->isEnabled() && f.Button1->isEnabled());
@@ -239,13 +239,13 @@ void TestPrepWindow::enigmaPaneOf65536Characters() {
     for (int i = 0; i < 65536 / 4; ++i) pane += "ab c";
     app.setInput(pane);
     AppFixture::click(f.Button16);
-    QVERIFY(app.warnings.messages.isEmpty());  // the emptiness test sees the real length
-    QCOMPARE(f.Edit1->text(), Text("0"));
+    QVERIFY(app.warnings.messages.isEmpty());
+    QCOMPARE(f.Edit1->text(), Text("65536"));
     Text expected;
     for (int i = 0; i < 65536 / 4; ++i) expected += "ABXC";
     QCOMPARE(app.state.WorkText, expected);
     QCOMPARE(f.Memo1->text(), expected);
-    QCOMPARE(f.Edit2->text(), Text("0"));
+    QCOMPARE(f.Edit2->text(), Text("65536"));
 }
 
 // ---- Block buttons
@@ -280,7 +280,7 @@ void TestPrepWindow::blockExamples() {
     // Mode 6 leaves the block buttons disabled: this one is enabled by hand.
     BlockButton(f, button)->setEnabled(true);
     QCOMPARE(app.state.WorkText, work);
-    QCOMPARE(app.state.CharCount, lettrix::Length16(work.size()));
+    QCOMPARE(app.state.CharCount, work.size());
     const Text edit1 = f.Edit1->text();
     const Text edit2 = f.Edit2->text();
 
@@ -288,7 +288,7 @@ void TestPrepWindow::blockExamples() {
     const Text expected = layout.toStdString();
     QCOMPARE(f.Memo1->text(), expected);
     QCOMPARE(app.state.BlockText, expected);
-    QCOMPARE(app.state.CharCount, lettrix::Length16(expected.size()));
+    QCOMPARE(app.state.CharCount, expected.size());
     QCOMPARE(app.state.WorkText, work);
     QCOMPARE(RowCaptions(f), Multiples(rowStep));
     QCOMPARE(f.Edit1->text(), edit1);  // the counts on show stay
@@ -299,7 +299,7 @@ void TestPrepWindow::blockExamples() {
     AppFixture::click(BlockButton(f, button));
     QCOMPARE(f.Memo1->text(), work);
     QCOMPARE(RowCaptions(f), Multiples(1));
-    QCOMPARE(app.state.CharCount, lettrix::Length16(expected.size()));
+    QCOMPARE(app.state.CharCount, expected.size());
     QCOMPARE(app.state.BlockText, expected);
     QCOMPARE(CaptionStates(f), QStringLiteral("GGGG"));
     QVERIFY(app.warnings.messages.isEmpty());
@@ -427,7 +427,7 @@ void TestPrepWindow::toggleSequences() {
         QVERIFY2(CaptionStates(f) == QLatin1String(step.states),
                  qPrintable(context + QStringLiteral(" captions ") + CaptionStates(f)));
         QVERIFY2(RowCaptions(f) == Multiples(step.rowStep), qPrintable(context + QStringLiteral(" rows")));
-        QVERIFY2(app.state.CharCount == step.count,
+        QVERIFY2(app.state.CharCount == static_cast<std::size_t>(step.count),
                  qPrintable(context + QStringLiteral(" count %1").arg(app.state.CharCount)));
         QCOMPARE(app.state.WorkText, kEleven);
     }
@@ -442,20 +442,20 @@ void TestPrepWindow::foreignCaptionRestores() {
     QCOMPARE(f.Memo1->text(), kEleven);
     QCOMPARE(RowCaptions(f), Multiples(1));
     QCOMPARE(CaptionStates(f), QStringLiteral("GGGG"));
-    QCOMPARE(app.state.CharCount, lettrix::Count16(11));
+    QCOMPARE(app.state.CharCount, std::size_t(11));
     QVERIFY(app.state.BlockText.empty());
 }
 
 void TestPrepWindow::generateGroupsWholeWorkTextWhateverTheCount() {
-    for (lettrix::Count16 stale : {lettrix::Count16(0), lettrix::Count16(3), lettrix::Count16(500),
-                                   lettrix::Count16(65535)}) {
+    for (std::size_t stale : {std::size_t(0), std::size_t(3), std::size_t(500),
+                                   std::size_t(65535)}) {
         AppFixture app;
         TForm1& f = *app.form1;
         Clean(app, kEleven);
         app.state.CharCount = stale;  // as another action may leave it
         AppFixture::click(f.BitBtn7);
         QCOMPARE(f.Memo1->text(), kL2);
-        QCOMPARE(app.state.CharCount, lettrix::Count16(16));
+        QCOMPARE(app.state.CharCount, std::size_t(16));
     }
 }
 
@@ -469,20 +469,20 @@ void TestPrepWindow::emptyWorkTextGivesEmptyPane() {
     AppFixture::click(f.BitBtn5);
     QCOMPARE(f.Memo1->text(), Text());
     QCOMPARE(app.state.BlockText, Text());
-    QCOMPARE(app.state.CharCount, lettrix::Count16(0));
+    QCOMPARE(app.state.CharCount, std::size_t(0));
     QCOMPARE(RowCaptions(f), Multiples(25));
     AppFixture::click(f.BitBtn5);
     QCOMPARE(f.Memo1->text(), Text());
     QCOMPARE(RowCaptions(f), Multiples(1));
 }
 
-void TestPrepWindow::layoutCountKeepsSixteenBits() {
+void TestPrepWindow::layoutCountIsTheWholeLength() {
     AppFixture app;
     TForm1& f = *app.form1;
     Clean(app, Text(60000, 'A'));
     AppFixture::click(f.BitBtn7);  // 60,000 + 29,999 characters
     QCOMPARE(f.Memo1->text().size(), std::size_t(89999));
-    QCOMPARE(app.state.CharCount, lettrix::Count16(89999 - 65536));
+    QCOMPARE(app.state.CharCount, std::size_t(89999));
     AppFixture::click(f.BitBtn7);
     QCOMPARE(f.Memo1->text(), Text(60000, 'A'));
 }
@@ -500,7 +500,7 @@ void TestPrepWindow::blocksAfterEnigma() {
 
     AppFixture::click(f.BitBtn5);
     QCOMPARE(f.Memo1->text(), Text("WOXBI STXDU XFRAQ X"));
-    QCOMPARE(app.state.CharCount, lettrix::Count16(19));
+    QCOMPARE(app.state.CharCount, std::size_t(19));
     QCOMPARE(f.Edit2->text(), Text("16"));
     QCOMPARE(CaptionStates(f), QStringLiteral("RRGG"));
     AppFixture::click(f.BitBtn6);  // restores
@@ -548,7 +548,7 @@ void TestPrepWindow::resetPutsBackTheGenerateCaptions() {
     QCOMPARE(CaptionStates(f), QStringLiteral("GGGG"));
     QCOMPARE(RowCaptions(f), Multiples(1));
     QCOMPARE(app.state.BlockText, kL3);  // the reset leaves the layout and the count
-    QCOMPARE(app.state.CharCount, lettrix::Count16(14));
+    QCOMPARE(app.state.CharCount, std::size_t(14));
     Clean(app, "abcdefg");
     AppFixture::click(f.BitBtn8);
     QCOMPARE(f.Memo1->text(), Text("ABC DEF G"));

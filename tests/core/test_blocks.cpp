@@ -91,16 +91,15 @@ TEST(Blocks, MatchesLiteralWalk) {
     }
 }
 
-// The count keeps 16 bits: a layout longer than 65,535 characters is still
-// grouped whole, and the count wraps.
-TEST(Blocks, LongLayoutCountWraps) {
+// A layout longer than 65,535 characters is grouped whole and counted whole.
+TEST(Blocks, LongLayoutCountsEveryCharacter) {
     const Text t(60000, 'A');
     const BlockLayout five = GenerateBlockLayout(t, 5);
     EXPECT_EQ(five.blockText.size(), 71999u);
-    EXPECT_EQ(five.charCount, 71999 - 65536);
+    EXPECT_EQ(five.charCount, 71999u);
     EXPECT_EQ(five.blockText.substr(71999 - 11), "AAAAA AAAAA");
     const BlockLayout full = GenerateBlockLayout(Text(65535, 'B'), 2);
-    EXPECT_EQ(full.charCount, Length16(65535 + 32767));
+    EXPECT_EQ(full.charCount, 65535u + 32767u);
 }
 
 TEST(Blocks, ButtonsAndRowLabelSteps) {

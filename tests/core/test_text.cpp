@@ -39,6 +39,4 @@ TEST(Text, NumberTexts) {
     Text t;
     for (unsigned char v : {0, 9, 10, 99, 100, 255}) { AppendDecimalByte(t, v); t += ' '; }
     EXPECT_EQ(t, "0 9 10 99 100 255 ");
-    EXPECT_EQ(Length16(70000), 4464);
-    EXPECT_EQ(Length16(65536), 0);
 }

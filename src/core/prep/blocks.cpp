@@ -29,7 +29,7 @@ BlockGrouping GroupInBlocks(TextView text, int blockSize) {
 BlockLayout GenerateBlockLayout(TextView workText, int blockSize) {
     BlockLayout layout;
     layout.blockText = GroupInBlocks(workText, blockSize).text;
-    layout.charCount = Length16(layout.blockText.size());
+    layout.charCount = layout.blockText.size();
     return layout;
 }
 

@@ -23,12 +23,12 @@ struct BlockGrouping {
 BlockGrouping GroupInBlocks(TextView text, int blockSize);
 
 // What a generate step of a block button leaves: the new `BlockText` and the
-// `CharCount` that goes with it (its length modulo 65,536). The whole of
+// `CharCount` that goes with it (its length). The whole of
 // `workText` is grouped, whatever the count held before; an empty `workText`
 // gives an empty layout and a count of 0.
 struct BlockLayout {
     Text blockText;
-    Count16 charCount = 0;
+    std::size_t charCount = 0;
 };
 BlockLayout GenerateBlockLayout(TextView workText, int blockSize);
 

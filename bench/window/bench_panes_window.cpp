@@ -1,0 +1,139 @@
+// Large texts in the panes, end to end including the paint of what is
+// visible: pasting into the input pane, cleaning it, writing a binary
+// listing of it, scrolling to the end. Sizes from 64 KiB to 10 MiB show
+// whether the cost grows linearly. BM_PanesPeakMemory runs the whole 10 MiB
+// session once and reports the process's peak memory; run it alone
+// (--benchmark_filter=PeakMemory) for a figure of its own.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+
+#include "platform/Encoding.h"
+#include "window_fixture.h"
+
+namespace {
+
+QString GermanClipboardText(std::size_t n) { return platform::ToQString(MixedGermanText(n)); }
+
+// Renders what the pane shows, whether or not the platform exposed the window.
+void PaintVisible(QAbstractScrollArea* pane) { benchmark::DoNotOptimize(pane->viewport()->grab()); }
+
+void ScrollToEnd(QAbstractScrollArea* pane) {
+    QScrollBar* bar = pane->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    PaintVisible(pane);
+}
+
+double PeakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void PasteInput(Windows& w, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    w.form1->Memo1->clear();
+    w.form1->Memo1->setFocus();
+    w.form1->Memo1->paste();
+    PaintVisible(w.form1->Memo1);
+}
+
+}  // namespace
+
+// Ctrl+V of a long German text into the empty input pane.
+static void BM_PasteIntoInput(benchmark::State& st) {
+    Windows w;
+    const QString text = GermanClipboardText(static_cast<std::size_t>(st.range(0)));
+    for (auto _ : st) PasteInput(w, text);
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * st.range(0));
+}
+BENCHMARK(BM_PasteIntoInput)->Arg(64 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+// "Eingabetext bereinigen" (mode 3) on a long pane.
+static void BM_CleanLongInput(benchmark::State& st) {
+    Windows w;
+    const lettrix::Text pane = MixedGermanText(static_cast<std::size_t>(st.range(0)));
+    w.form1->RadioGroup1->setItemIndex(3);
+    for (auto _ : st) {
+        st.PauseTiming();
+        w.form1->Memo1->setText(pane);
+        w.form1->BitBtn4->setEnabled(true);
+        st.ResumeTiming();
+        w.form1->BitBtn4->click();
+        PaintVisible(w.form1->Memo1);
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * st.range(0));
+}
+BENCHMARK(BM_CleanLongInput)->Arg(64 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+// "Text zu Binär-Code" on a long pane: nine output characters per input
+// character.
+static void BM_BinaryOfLongInput(benchmark::State& st) {
+    Windows w;
+    const lettrix::Text pane = MixedGermanText(static_cast<std::size_t>(st.range(0)));
+    w.form1->Memo1->setText(pane);
+    for (auto _ : st) {
+        st.PauseTiming();
+        w.form1->Memo2->clear();
+        w.form1->Button9->setEnabled(true);
+        st.ResumeTiming();
+        w.form1->Button9->click();
+        PaintVisible(w.form1->Memo2);
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * st.range(0));
+}
+BENCHMARK(BM_BinaryOfLongInput)->Arg(64 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+// Scrolling to the end of the input pane (after a paste and after a
+// cleaning) and of the output pane holding a binary listing.
+static void BM_ScrollToEnd(benchmark::State& st) {
+    Windows w;
+    const std::size_t n = static_cast<std::size_t>(st.range(0));
+    QAbstractScrollArea* pane = w.form1->Memo1;
+    switch (st.range(1)) {
+        case 0: PasteInput(w, GermanClipboardText(n)); break;
+        case 1:
+            w.form1->Memo1->setText(MixedGermanText(n));
+            w.form1->BitBtn4->click();
+            break;
+        default:
+            w.form1->Memo1->setText(MixedGermanText(n));
+            w.form1->Button9->click();
+            pane = w.form1->Memo2;
+            break;
+    }
+    PaintVisible(pane);
+    for (auto _ : st) {
+        st.PauseTiming();
+        pane->verticalScrollBar()->setValue(0);
+        PaintVisible(pane);
+        st.ResumeTiming();
+        ScrollToEnd(pane);
+    }
+}
+BENCHMARK(BM_ScrollToEnd)
+    ->ArgsProduct({{1 << 20, 10 << 20}, {0, 1, 2}})
+    ->ArgNames({"bytes", "pane"})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole 10 MiB session once: paste, clean, binary listing of a new
+// paste, scroll each pane to its end. Reports the process's peak memory.
+static void BM_PanesPeakMemory(benchmark::State& st) {
+    for (auto _ : st) {
+        Windows w;
+        const QString text = GermanClipboardText(10 << 20);
+        PasteInput(w, text);
+        ScrollToEnd(w.form1->Memo1);
+        w.form1->BitBtn4->click();
+        ScrollToEnd(w.form1->Memo1);
+        w.form1->BitBtn1->click();
+        PasteInput(w, text);
+        w.form1->Button9->click();
+        ScrollToEnd(w.form1->Memo2);
+    }
+    st.counters["peak_MiB"] = PeakMiB();
+}
+BENCHMARK(BM_PanesPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

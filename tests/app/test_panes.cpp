@@ -1,0 +1,283 @@
+// The input pane with any data and any size: pasting and dropping what is
+// not text, long texts held in bounded blocks, editing and copying across
+// their seams, and the wait cursor of the actions.
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QUrl>
+#include <QtTest>
+#include <random>
+
+#include "app_fixture.h"
+#include "core/wrap.h"
+#include "platform/Encoding.h"
+#include "platform/PaneBlocks.h"
+
+using lettrix::Text;
+
+namespace {
+
+// What the pane reads back of a pasted text: Windows-1252, every line break
+// (CR LF, CR, LF) as CR LF.
+Text AsPaneText(const QString& pasted) {
+    QString t = pasted;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    Text out;
+    for (char c : platform::FromQString(t)) {
+        if (c == '\n') out += "\r\n";
+        else out.push_back(c);
+    }
+    return out;
+}
+
+// Words without hyphens, so that Qt finds no break opportunity but spaces.
+QString Words(std::size_t n, unsigned seed, const char* lineBreak) {
+    static const char* words[] = {"Der", "schnelle", "braune", "Fuchs", "springt", "\u00FCber", "den",
+                                  "faulen", "Hund.", "Stra\u00DFe", "M\u00E4dchen,", "K\u00F6nig", "1848"};
+    std::mt19937 rng(seed);
+    QString t;
+    int inLine = 0;
+    while (static_cast<std::size_t>(t.size()) < n) {
+        t += QString::fromUtf8(words[rng() % (sizeof(words) / sizeof(words[0]))]);
+        t += (lineBreak != nullptr && ++inLine % 40 == 0) ? QString::fromLatin1(lineBreak) : QStringLiteral(" ");
+    }
+    return t.left(static_cast<qsizetype>(n));
+}
+
+// Every display line of the pane as Qt lays it out: its length in
+// characters, a line ending a block marked negative.
+QList<int> LaidOutLines(QPlainTextEdit* pane) {
+    QList<int> lines;
+    for (QTextBlock b = pane->document()->begin(); b.isValid(); b = b.next()) {
+        pane->document()->documentLayout()->blockBoundingRect(b);  // lays the block out
+        const QTextLayout* layout = b.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) lines << layout->lineAt(i).textLength();
+    }
+    return lines;
+}
+
+void Paste(platform::Memo* pane, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    pane->insertFromMimeData(&data);
+}
+
+int ContinuationBlocks(QPlainTextEdit* pane) {
+    int n = 0;
+    for (QTextBlock b = pane->document()->begin(); b.isValid(); b = b.next()) n += platform::IsContinuation(b);
+    return n;
+}
+
+}  // namespace
+
+class TestPanes : public QObject {
+    Q_OBJECT
+private slots:
+    void pasteOfNoTextInsertsNothing_data();
+    void pasteOfNoTextInsertsNothing();
+    void pasteKeysWithAnEmptyClipboard();
+    void longTextsReadBackWhole_data();
+    void longTextsReadBackWhole();
+    void seamsFallBetweenDisplayLines();
+    void editingAcrossASeam();
+    void copyAcrossASeam();
+    void actionsRunUnderAWaitCursor();
+};
+
+void TestPanes::pasteOfNoTextInsertsNothing_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("no data at all") << 0;
+    QTest::newRow("empty data") << 1;
+    QTest::newRow("an image") << 2;
+    QTest::newRow("files") << 3;
+    QTest::newRow("empty text") << 4;
+}
+
+// The pane's own insertion path, which paste, drop and middle click share.
+void TestPanes::pasteOfNoTextInsertsNothing() {
+    QFETCH(int, kind);
+    AppFixture app;
+    platform::Memo* pane = app.form1->Memo1;
+    app.setInput("Hallo");
+    QMimeData data;
+    if (kind == 2) data.setImageData(QImage(4, 4, QImage::Format_RGB32));
+    if (kind == 3) data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+    if (kind == 4) data.setText(QString());
+    if (kind != 4) QCOMPARE(pane->canInsertFromMimeData(kind == 0 ? nullptr : &data), false);
+    pane->insertFromMimeData(kind == 0 ? nullptr : &data);
+    QCOMPARE(pane->text(), Text("Hallo"));
+
+    // Text that arrives only as HTML comes in as its plain text.
+    QMimeData html;
+    html.setHtml(QStringLiteral("<b>Welt</b>"));
+    pane->moveCursor(QTextCursor::End);
+    pane->insertFromMimeData(&html);
+    QCOMPARE(pane->text(), Text("HalloWelt"));
+}
+
+// Ctrl+V and Shift+Insert into every pane while the clipboard is empty, as
+// after a fresh start.
+void TestPanes::pasteKeysWithAnEmptyClipboard() {
+    AppFixture app;
+    QGuiApplication::clipboard()->clear();
+    app.setInput("abc");
+    app.form1->Memo1->setFocus();
+    app.form1->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClick(app.form1->Memo1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(app.form1->Memo1, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::mouseClick(app.form1->Memo1->viewport(), Qt::MiddleButton);
+    QCOMPARE(app.form1->Memo1->text(), Text("abc"));
+
+    // Copying from an empty selection leaves the clipboard empty; pasting it
+    // still inserts nothing.
+    QTest::keyClick(app.form1->Memo1, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(app.form1->Memo1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(app.form1->Memo1->text(), Text("abc"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("de"));
+    QTest::keyClick(app.form1->Memo1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(app.form1->Memo1->text(), Text("abcde"));
+}
+
+void TestPanes::longTextsReadBackWhole_data() {
+    QTest::addColumn<QString>("text");
+    const QString letters(30000, u'A');
+    QTest::newRow("one long paragraph, no spaces") << letters;
+    QTest::newRow("one long paragraph of words") << Words(30000, 1, nullptr);
+    QTest::newRow("lines with CR LF") << Words(30000, 2, "\r\n");
+    QTest::newRow("lone CR and lone LF") << Words(20000, 3, "\r") + Words(20000, 4, "\n");
+    QTest::newRow("blank lines around a long one")
+        << QStringLiteral("\r\n\r\n") + letters + QStringLiteral("\r\n\r\n\r\nEnde\r\n");
+    QTest::newRow("short lines, then a long paragraph")
+        << Words(9000, 5, "\n") + QStringLiteral("\n") + Words(20000, 6, nullptr);
+    QTest::newRow("no-break spaces and Windows-1252 marks")
+        << QString(9000, QChar(0xA0)) + QStringLiteral("\u20AC\u201E\u00DF") + QString(9000, u'x');
+}
+
+// Written by the program, pasted by the user, undone and redone: the pane
+// reads back every character and every line break, and nothing more.
+void TestPanes::longTextsReadBackWhole() {
+    QFETCH(QString, text);
+    AppFixture app;
+    platform::Memo* pane = app.form1->Memo1;
+    const Text bytes = platform::FromQString(text);
+    const Text expected = AsPaneText(text);
+
+    pane->setText(bytes);
+    QVERIFY(pane->document()->blockCount() <= text.size() / 1000 + 2);
+    QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(pane, QStringLiteral("Z"));
+    QTest::keyClick(pane, Qt::Key_Backspace);
+    QCOMPARE(pane->text(), expected);
+
+    pane->clear();
+    Paste(pane, text);
+    QCOMPARE(pane->text(), expected);
+    pane->undo();
+    QCOMPARE(pane->text(), Text());
+    pane->redo();
+    QCOMPARE(pane->text(), expected);
+}
+
+// A long paragraph cut into blocks looks as if it were one: every display
+// line but the last is as Qt would wrap the whole paragraph.
+void TestPanes::seamsFallBetweenDisplayLines() {
+    AppFixture app;
+    platform::Memo* pane = app.form1->Memo1;
+    const std::size_t columns = pane->columns();
+    QVERIFY(columns > 10);
+
+    pane->setText(Text(30000, 'A'));
+    QVERIFY(ContinuationBlocks(pane) > 5);
+    const QList<int> lines = LaidOutLines(pane);
+    QCOMPARE(static_cast<std::size_t>(lines.size()), (30000 + columns - 1) / columns);
+    for (int i = 0; i + 1 < lines.size(); ++i) QCOMPARE(static_cast<std::size_t>(lines[i]), columns);
+
+    const QString words = Words(30000, 7, nullptr);
+    const Text bytes = platform::FromQString(words);
+    pane->setText(bytes);
+    QVERIFY(ContinuationBlocks(pane) > 5);
+    const std::vector<std::size_t> starts = lettrix::DisplayLineStarts(bytes, columns);
+    const QList<int> laidOut = LaidOutLines(pane);
+    QCOMPARE(static_cast<std::size_t>(laidOut.size()), starts.size());
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i)
+        QCOMPARE(static_cast<std::size_t>(laidOut[static_cast<qsizetype>(i)]), starts[i + 1] - starts[i]);
+}
+
+// Backspace at the start of a continuation block and Delete at the end of
+// the block before each remove one character; Enter there makes one line
+// break.
+void TestPanes::editingAcrossASeam() {
+    AppFixture app;
+    platform::Memo* pane = app.form1->Memo1;
+    Text text;
+    for (int i = 0; i < 20000; ++i) text.push_back(static_cast<char>('a' + i % 26));
+    pane->setText(text);
+    const QTextBlock second = pane->document()->begin().next();
+    QVERIFY(platform::IsContinuation(second));
+    const int seam = second.position() - 1;  // characters before the seam
+
+    QTextCursor cursor(second);
+    pane->setTextCursor(cursor);
+    QTest::keyClick(pane, Qt::Key_Backspace);
+    Text expected = text;
+    expected.erase(static_cast<std::size_t>(seam - 1), 1);
+    QCOMPARE(pane->text(), expected);
+
+    pane->setText(text);
+    cursor = QTextCursor(pane->document()->begin());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    pane->setTextCursor(cursor);
+    QTest::keyClick(pane, Qt::Key_Delete);
+    expected = text;
+    expected.erase(static_cast<std::size_t>(seam), 1);
+    QCOMPARE(pane->text(), expected);
+
+    pane->setText(text);
+    pane->setTextCursor(QTextCursor(pane->document()->begin().next()));
+    QTest::keyClick(pane, Qt::Key_Return);
+    expected = text;
+    expected.insert(static_cast<std::size_t>(seam), "\r\n");
+    QCOMPARE(pane->text(), expected);
+    QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pane->text(), text);
+}
+
+// A selection over a seam copies the characters on both sides, joined.
+void TestPanes::copyAcrossASeam() {
+    AppFixture app;
+    platform::Memo* pane = app.form1->Memo1;
+    Text text(20000, 'x');
+    pane->setText(text);
+    const QTextBlock second = pane->document()->begin().next();
+    QVERIFY(platform::IsContinuation(second));
+    QTextCursor cursor(pane->document());
+    cursor.setPosition(second.position() - 4);
+    cursor.setPosition(second.position() + 3, QTextCursor::KeepAnchor);
+    pane->setTextCursor(cursor);
+    pane->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(6, u'x'));
+
+    pane->selectAll();
+    pane->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text().size(), qsizetype(20000));
+}
+
+void TestPanes::actionsRunUnderAWaitCursor() {
+    AppFixture app;
+    platform::Button button(app.form1.get());
+    Qt::CursorShape during = Qt::ArrowCursor;
+    button.onClick([&] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        during = c != nullptr ? c->shape() : Qt::ArrowCursor;
+    });
+    button.show();
+    AppFixture::click(&button);
+    QCOMPARE(during, Qt::WaitCursor);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+QTEST_MAIN(TestPanes)
+#include "test_panes.moc"
