@@ -14,3 +14,5 @@ for preset in release sanitize; do
     echo "=== $preset tests"
     ctest --preset "$preset" -j "$jobs"
 done
+echo "=== fuzzing (20 s each on the seed corpora)"
+bash tools/fuzz.sh 20

@@ -1,0 +1,139 @@
+// libFuzzer target for the core text transforms, checking properties rather
+// than only the absence of crashes:
+//   - each cleaning mode writes only the characters that mode can write, and
+//     the last step the observer sees is the result;
+//   - ENIGMA writes only A-Z, its last step is the result, and the text fed
+//     in two pieces gives the same result;
+//   - every per-character conversion of a text cut anywhere is the
+//     conversion of the whole;
+//   - binary and decimal listings decode back to the text (bytes 0 aside);
+//   - Windows-1252 -> UTF-8 -> Windows-1252 gives the text back, and UTF-8
+//     input converted in two pieces equals the whole conversion.
+// The first byte chooses the mode, the sharp-s setting and the cut.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/codes/ascii_codes.h"
+#include "core/codes/polybius.h"
+#include "core/codes/spelling.h"
+#include "core/codes/teleprinter.h"
+#include "core/cp1252.h"
+#include "core/prep/cleaning.h"
+#include "core/prep/enigma.h"
+#include "core/utf8_input.h"
+
+using namespace lettrix;
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+// The characters a cleaning mode can write: capitals, the characters its
+// rules keep, and those of its replacements.
+std::array<bool, 256> CleaningOutputSet(int mode, bool sharpS) {
+    std::array<bool, 256> set{};
+    for (int c = 'A'; c <= 'Z'; ++c) set[static_cast<std::size_t>(c)] = true;
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        if (!InCleaningCharacterSet(byte)) continue;
+        const CleaningRule rule = CleaningRuleFor(byte, mode, sharpS);
+        if (rule.kind == CleaningRule::Stays && !(b >= 'a' && b <= 'z') && b < 128) set[byte] = true;
+        if (rule.kind == CleaningRule::Replaced)
+            for (char c : rule.replacement) set[Byte(c)] = true;
+    }
+    return set;
+}
+
+Text WithoutZeros(TextView t) {
+    Text out;
+    for (char c : t)
+        if (c != '\0') out.push_back(c);
+    return out;
+}
+
+template <typename F>
+void CheckCutAnywhere(TextView text, std::size_t cut, F convert) {
+    Check(convert(text.substr(0, cut)) + convert(text.substr(cut)) == convert(text));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const int mode = data[0] % kCleaningModeCount;
+    const bool sharpS = (data[0] & 0x10) != 0;
+    const TextView text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::size_t cut = text.empty() ? 0 : (data[0] * 2654435761u) % (text.size() + 1);
+
+    // Cleaning
+    Text lastStep;
+    bool observed = false;
+    const Text cleaned = CleanInputText(text, mode, sharpS, [&](const StepView& v) {
+        lastStep = v.render();
+        observed = true;
+    });
+    Check(cleaned == CleanInputText(text, mode, sharpS));
+    Check(!observed || lastStep == cleaned);
+    static const auto sets = [] {
+        std::array<std::array<bool, 256>, 2 * kCleaningModeCount> all{};
+        for (int m = 0; m < kCleaningModeCount; ++m) {
+            all[2 * m] = CleaningOutputSet(m, false);
+            all[2 * m + 1] = CleaningOutputSet(m, true);
+        }
+        return all;
+    }();
+    for (char c : cleaned) Check(sets[2 * mode + (sharpS ? 1 : 0)][Byte(c)]);
+
+    // ENIGMA
+    lastStep.clear();
+    observed = false;
+    const Text enigma = PrepareEnigmaText(text, [&](const StepView& v) {
+        lastStep = v.render();
+        observed = true;
+    });
+    Check(!observed || lastStep == enigma);
+    for (char c : enigma) Check(c >= 'A' && c <= 'Z');
+    EnigmaScanner scanner;
+    Text pieces;
+    scanner.Feed(text.substr(0, cut), pieces);
+    scanner.Feed(text.substr(cut), pieces);
+    scanner.Finish(pieces);
+    Check(pieces == enigma);
+
+    // Per-character conversions
+    CheckCutAnywhere(text, cut, [](TextView t) { return EncodeBinary(t); });
+    CheckCutAnywhere(text, cut, [](TextView t) { return AsciiColumn(t, t.size(), false); });
+    CheckCutAnywhere(text, cut, [](TextView t) { return AsciiColumn(t, t.size(), true); });
+    CheckCutAnywhere(text, cut, [](TextView t) { return SpellColumn(t, t.size(), true); });
+    CheckCutAnywhere(text, cut, [](TextView t) { return EncodePolybius5(t, t.size()); });
+    CheckCutAnywhere(text, cut, [&](TextView t) {
+        return EncodeTeleprinter(t, t.size(), static_cast<TeleprinterCode>(mode % 3));
+    });
+
+    // Round trips
+    const Text decimalListing = AsciiColumn(text, text.size(), false);
+    const TwoTexts fromBinary = DecodeBinary(EncodeBinary(text));
+    Check(fromBinary.first == WithoutZeros(text));
+    Check(fromBinary.second == decimalListing);
+    const TwoTexts fromDecimal = DecodeDecimal(decimalListing);
+    Check(fromDecimal.first == WithoutZeros(text));
+    Check(fromDecimal.second == decimalListing);
+    Check(Utf8ToCp1252(Cp1252ToUtf8(text)) == text);
+
+    // UTF-8 input, whole and in two pieces
+    std::string_view utf8 = text;
+    const Text whole = DecodeUtf8Input(utf8);
+    if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+    Check(whole == NormalizeLineBreaks(Utf8ToCp1252(utf8)));
+    Utf8InputDecoder decoder;
+    Text decoded;
+    decoder.Feed(text.substr(0, cut), decoded);
+    decoder.Feed(text.substr(cut), decoded);
+    decoder.Finish(decoded);
+    Check(decoded == whole);
+    return 0;
+}
