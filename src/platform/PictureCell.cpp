@@ -11,6 +11,7 @@
 #include "core/graphic/picture_names.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
+#include "platform/PictureSource.h"
 
 namespace platform {
 namespace {
@@ -27,9 +28,15 @@ constexpr int kDecoderAllocationLimitMb = 32;
 
 constexpr std::int64_t kFileHeaderSize = 14;
 
+// When no folder held the pictures at start, the message adds where they
+// were looked for.
 Error CannotOpen(lettrix::TextView builtName) {
-    return Error(QStringLiteral("Datei ") + ToQString(builtName) +
-                 QStringLiteral(" kann nicht ge\u00F6" "ffnet werden"));
+    QString message = QStringLiteral("Datei ") + ToQString(builtName) +
+                      QStringLiteral(" kann nicht ge\u00F6" "ffnet werden");
+    const QStringList& searched = CurrentPictureSource().searched;
+    if (!searched.isEmpty())
+        message += QStringLiteral(" (gesucht in: ") + searched.join(QStringLiteral(", ")) + u')';
+    return Error(message);
 }
 
 Error InvalidBitmap() { return Error(QStringLiteral("Bitmap ist ung\u00FC" "ltig")); }
@@ -118,7 +125,9 @@ bool SoundBitmapHeader(const QByteArray& bytes) {
 
 QImage LoadBitmapFile(lettrix::TextView builtName) {
     if (!lettrix::IsValidPictureFileName(builtName)) throw CannotOpen(builtName);
-    const QString path = QString::fromStdString(lettrix::PictureFilePath(builtName));
+    const QString name = QString::fromStdString(lettrix::PictureFilePath(builtName));
+    const QString& folder = CurrentPictureSource().folder;
+    const QString path = folder.isEmpty() ? name : folder + u'/' + name;
     // Only a regular file: a folder, a pipe or a device by that name cannot be
     // opened as a picture (and a pipe would block).
     const QFileInfo info(path);

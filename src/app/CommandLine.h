@@ -1,0 +1,28 @@
+// The options of `lettrix`, read before any window is made, so that --help,
+// --version and a wrong option need no display.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace lettrix {
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    // --pictures DIR; empty when not given.
+    QString pictureFolder;
+    // The German message for Action::Error.
+    QString error;
+};
+
+// Reads the arguments after the program name. Qt's own options (-platform,
+// -style, -reverse, ...) are left to Qt; anything else unknown is an error.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// "lettrix <version>".
+QString VersionText();
+// The German help text, ending with a line break.
+QString HelpText();
+
+}  // namespace lettrix
