@@ -431,19 +431,21 @@ std::size_t ReadOnlyMemo::clampPosition(std::size_t pos) const {
 void ReadOnlyMemo::place(std::size_t anchor, std::size_t caret, bool atLineEnd) {
     anchor = clampPosition(anchor);
     caret = clampPosition(caret);
+    auto selected = [this] {
+        return hasSelection() ? std::pair(selectionStart(), selectionEnd()) : std::pair<std::size_t, std::size_t>();
+    };
     const bool moved = caret != caret_;
-    const bool reselected = anchor != anchor_ || (moved && anchor != caret);
-    const bool hadSelection = hasSelection();
+    const auto before = selected();
     anchor_ = anchor;
     caret_ = caret;
     caretAtLineEnd_ = atLineEnd;
     viewport()->update();
     if (!QAccessible::isActive()) return;
-    if (reselected || (hadSelection && !hasSelection())) {
-        QAccessibleTextSelectionEvent selected(this, static_cast<int>(offsetOfPosition(selectionStart())),
-                                               static_cast<int>(offsetOfPosition(selectionEnd())));
-        selected.setCursorPosition(static_cast<int>(offsetOfPosition(caret_)));
-        QAccessible::updateAccessibility(&selected);
+    if (selected() != before) {
+        QAccessibleTextSelectionEvent selection(this, static_cast<int>(offsetOfPosition(selectionStart())),
+                                                static_cast<int>(offsetOfPosition(selectionEnd())));
+        selection.setCursorPosition(static_cast<int>(offsetOfPosition(caret_)));
+        QAccessible::updateAccessibility(&selection);
     }
     if (moved) {
         QAccessibleTextCursorEvent cursor(this, static_cast<int>(offsetOfPosition(caret_)));

@@ -71,7 +71,7 @@ private slots:
     void mouseSelection();
     void selectAllAndContextMenu();
     void selectionIsPainted();
-    void ctrlEndShowsTheLastLine();
+    void scrollingByKeysAndWheel();
     void accessibleTextField();
     void mainWindowOutputPanes();
 };
@@ -307,7 +307,7 @@ void TestReadOnlyMemo::selectionIsPainted() {
     QVERIFY(ink);
 }
 
-void TestReadOnlyMemo::ctrlEndShowsTheLastLine() {
+void TestReadOnlyMemo::scrollingByKeysAndWheel() {
     Pane pane;
     ReadOnlyMemo* m = pane.memo;
     m->setText(BinaryListing(5000) + "\r\nEnde");
@@ -326,6 +326,12 @@ void TestReadOnlyMemo::ctrlEndShowsTheLastLine() {
     QVERIFY(m->lineOf(m->caretPosition()) >= static_cast<std::size_t>(m->firstVisibleLine()));
     QTest::keyClick(m, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(m->verticalScrollBar()->value(), 0);
+    // One notch of the wheel scrolls the usual number of lines.
+    const QPointF inside(20, 20);
+    QWheelEvent wheel(inside, m->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m->viewport(), &wheel);
+    QCOMPARE(m->verticalScrollBar()->value(), QApplication::wheelScrollLines());
 }
 
 void TestReadOnlyMemo::accessibleTextField() {
