@@ -17,9 +17,9 @@ cd "$dir"
 # the binary listing of 8 MiB: 72 MiB
 [ -f binary8.txt ] || head -c $((8 << 20)) random64.bin | xxd -b -c 1 | cut -c11-19 | tr -d '\n' > binary8.txt
 
-median() {  # command... -> median seconds
+median() {  # command... -> median seconds (mean CPU seconds, user + system)
     hyperfine -N --output="${OUTPUT:-null}" --runs "$runs" --export-json /tmp/lx_hf.json "$@" > /dev/null 2>&1
-    python3 -c 'import json;r=json.load(open("/tmp/lx_hf.json"))["results"];print(" ".join("%.3f"%r_["median"] for r_ in r))'
+    python3 -c 'import json;r=json.load(open("/tmp/lx_hf.json"))["results"];print(" ".join("%.3f (cpu %.3f)"%(x["median"],x["user"]+x["system"]) for x in r))'
 }
 echo "== time (median of $runs, seconds)"
 echo "binary --raw / xxd -b:               $(median "$cli binary --raw random64.bin" "xxd -b random64.bin")"
