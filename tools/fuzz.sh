@@ -14,8 +14,14 @@ trap 'rm -rf "$work"' EXIT
 for target in text cli; do
     mkdir -p "$work/$target"
     echo "=== fuzz_$target, $seconds s"
+    status=0
     build/fuzz/fuzz_$target -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 "$work/$target" "tests/fuzz/corpus/$target" 2>&1 |
-        grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)|ERROR|SUMMARY|==[0-9]+==|Test unit written" || true
-    [[ ${PIPESTATUS[0]} -eq 0 ]] || { echo "fuzz_$target failed"; exit 1; }
+        -print_final_stats=1 "$work/$target" "tests/fuzz/corpus/$target" > "$work/$target.log" 2>&1 || status=$?
+    grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb)|ERROR|SUMMARY|Test unit written" \
+        "$work/$target.log" || true
+    if ((status != 0)); then
+        echo "fuzz_$target failed (exit code $status):"
+        tail -n 40 "$work/$target.log"
+        exit 1
+    fi
 done
