@@ -6,7 +6,8 @@
 #include "window_fixture.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A desktop-sized screen, as the window tests have.
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" LETTRIX_SOURCE_DIR "/tests/app/screen-1920x1080.json");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

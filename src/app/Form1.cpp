@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/prep/cleaning.h"
 #include "graphic/Form2.h"
+#include "platform/ClientScroller.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 
@@ -57,6 +58,8 @@ TForm1::TForm1(lettrix::WorkingState& state, QWidget* parent) : QWidget(parent),
     createControls();
     wireHandlers();
     FormCreate();
+    // On a screen smaller than the window, the controls scroll.
+    new platform::ClientScroller(this, size());
 }
 
 int TForm1::CleaningMode() const { return RadioGroup1->itemIndex(); }
@@ -144,6 +147,8 @@ void TForm1::createControls() {
     Memo1->setFont(paneFont);
     Memo1->setAccessibleName(QStringLiteral("Eingabe"));
     Memo1->setLeftMargin(28);
+    // Each line beside its row number: the labels stand 18 pixels apart.
+    Memo1->setLineStep(18);
     Memo1->setLines(kSampleLines);
 
     Memo2 = new platform::ReadOnlyMemo(GroupBox2);

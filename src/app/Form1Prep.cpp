@@ -93,6 +93,10 @@ platform::BitBtn* TForm1::blockButton(int number) const {
 void TForm1::setRowLabels(int step) {
     for (int r = 1; r <= 26; ++r)
         RowLabels[static_cast<std::size_t>(r - 1)]->setCaption(QString::number(step * r));
+    // Where the labels count letters, lines of 30 columns hold five blocks of
+    // five or six blocks of four, so that each label counts the letters up to
+    // the end of its line.
+    Memo1->setDisplayColumns(step == 1 ? 0 : 30);
 }
 
 // A block button generates while it shows its own generate caption and

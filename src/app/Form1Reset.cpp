@@ -6,6 +6,7 @@
 void TForm1::BitBtn1Click() {
     if (Form2 != nullptr) Form2->BitBtn2->setEnabled(true);
     for (int i = 0; i < 26; ++i) RowLabels[static_cast<std::size_t>(i)]->setCaption(QString::number(i + 1));
+    Memo1->setDisplayColumns(0);
     state_.Polybius6Text.clear();
     state_.WorkText.clear();
     RadioGroup1->setEnabled(true);

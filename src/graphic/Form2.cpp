@@ -1,5 +1,8 @@
 #include "graphic/Form2.h"
 
+#include <QKeyEvent>
+
+#include "platform/ClientScroller.h"
 #include "platform/Dialogs.h"
 
 using platform::BitBtn;
@@ -24,6 +27,16 @@ TForm2::TForm2(lettrix::WorkingState& state, QWidget* parent) : QWidget(parent),
     setTabOrder(BitBtn1, BitBtn2);
 
     platform::RunGuarded([this] { FormCreate(); });
+    // On a screen smaller than the window, the controls scroll.
+    new platform::ClientScroller(this, size());
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm2::FormCreate() {

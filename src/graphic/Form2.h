@@ -35,6 +35,10 @@ public:
     // the family GraphicMode chooses.
     void BitBtn2Click();
 
+protected:
+    // Escape hides the window, as "Schließen" does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     lettrix::WorkingState& state_;
 };

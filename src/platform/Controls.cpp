@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -8,8 +9,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocumentFragment>
 #include <algorithm>
+#include <cmath>
 
 #include "core/cp1252.h"
 #include "platform/PaneBlocks.h"
@@ -51,12 +54,27 @@ void InstallFontSubstitutes() {
 
 }  // namespace
 
+namespace {
+
+// The substitute of "MS Sans Serif" runs a few per cent wider than the face
+// the captions were fitted to; slightly tighter letters keep every caption
+// inside its control.
+void FitSubstitute(QFont& f) {
+    const bool substituted = f.family() == QLatin1String("MS Sans Serif") && QFontInfo(f).family() != f.family();
+    // Set either way, so that a control's font never takes the spacing of
+    // its parent's.
+    f.setLetterSpacing(QFont::PercentageSpacing, substituted ? 96 : 100);
+}
+
+}  // namespace
+
 QFont PixelFont(const QString& family, int pixels, bool bold, bool italic) {
     InstallFontSubstitutes();
     QFont f(family);
     f.setPixelSize(pixels);
     f.setBold(bold);
     f.setItalic(italic);
+    FitSubstitute(f);
     return f;
 }
 
@@ -66,6 +84,7 @@ QFont PointFont(const QString& family, int points, bool bold, bool italic) {
     f.setPointSize(points);
     f.setBold(bold);
     f.setItalic(italic);
+    FitSubstitute(f);
     return f;
 }
 
@@ -135,7 +154,23 @@ void AppendBlockText(lettrix::Text& out, QStringView s) {
 
 }  // namespace
 
+QRectF LineStepLayout::blockBoundingRect(const QTextBlock& block) const {
+    const QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block);
+    QTextLayout* layout = block.layout();
+    if (step_ <= 0 || layout == nullptr || layout->lineCount() < 2) return rect;
+    if (layout->lineAt(1).y() - layout->lineAt(0).y() == step_) return rect;
+    for (int i = 1; i < layout->lineCount(); ++i) {
+        QTextLine line = layout->lineAt(i);
+        line.setPosition(QPointF(line.x(), layout->lineAt(0).y() + step_ * i));
+    }
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+}
+
 Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
+    auto* doc = new QTextDocument(this);
+    layout_ = new LineStepLayout(doc);
+    doc->setDocumentLayout(layout_);
+    setDocument(doc);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -159,17 +194,64 @@ lettrix::Text Memo::text() const {
     return out;
 }
 
+namespace {
+
+// The width of the text area without a right margin, from the pane's own
+// geometry so that it is right before the pane was first shown.
+int TextAreaWidth(const QPlainTextEdit& pane, int leftMargin) {
+    int width = pane.contentsRect().width() - leftMargin;
+    if (pane.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        width -= pane.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pane.verticalScrollBar());
+    return width;
+}
+
+// The advance of one character of a fixed-pitch font, letter spacing included.
+qreal Advance(const QFont& font) { return QFontMetricsF(font).horizontalAdvance(QString(64, u'M')) / 64; }
+
+}  // namespace
+
 std::size_t Memo::columns() const {
-    // The viewport's width, from the pane's own geometry so that it is right
-    // before the pane was first shown.
     const QMargins margins = viewportMargins();
-    int width = contentsRect().width() - margins.left() - margins.right();
-    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
-        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
-    const qreal available = width - 2 * document()->documentMargin();
-    const qreal advance = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('M'));
+    const qreal available =
+        TextAreaWidth(*this, margins.left()) - margins.right() - 2 * document()->documentMargin();
+    const qreal advance = Advance(document()->defaultFont());
     if (available <= 0 || advance <= 0) return 1;
     return std::max<std::size_t>(1, static_cast<std::size_t>(available / advance));
+}
+
+void Memo::setLeftMargin(int pixels) {
+    leftMargin_ = pixels;
+    applyMargins();
+}
+
+void Memo::setDisplayColumns(int columns) {
+    displayColumns_ = std::max(columns, 0);
+    applyMargins();
+}
+
+void Memo::applyMargins() {
+    int right = 0;
+    if (displayColumns_ > 0) {
+        const qreal wanted = std::ceil(displayColumns_ * Advance(document()->defaultFont())) +
+                             2 * document()->documentMargin();
+        right = std::max(0, TextAreaWidth(*this, leftMargin_) - static_cast<int>(wanted));
+    }
+    setViewportMargins(leftMargin_, 0, right, 0);
+}
+
+void Memo::setLineStep(int pixels) {
+    layout_->setLineStep(std::max(pixels, 0));
+    document()->markContentsDirty(0, document()->characterCount());
+}
+
+void Memo::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) applyMargins();
+}
+
+void Memo::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    if (displayColumns_ > 0) applyMargins();
 }
 
 void Memo::setText(lettrix::TextView text) {
@@ -345,7 +427,14 @@ void Memo::keyPressEvent(QKeyEvent* event) {
 
 // ---- Edit
 
-Edit::Edit(QWidget* parent) : QLineEdit(parent) {}
+Edit::Edit(QWidget* parent) : QLineEdit(parent) {
+    // A disabled edit is a display: its text stays as dark as an enabled
+    // one's on a light ground, not greyed out.
+    QPalette p = palette();
+    p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
+    p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Base));
+    setPalette(p);
+}
 
 lettrix::Text Edit::text() const { return FromQString(QLineEdit::text()); }
 

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +35,19 @@ void SetTextColour(QWidget* widget, const QColor& colour);
 // Places a control in its parent and names it (Qt object name = control name).
 void Place(QWidget* widget, const char* name, int left, int top, int width, int height);
 
+// The pane's layout, with lines a fixed number of pixels apart where one is
+// set (the font's own line height otherwise).
+class LineStepLayout : public QPlainTextDocumentLayout {
+    Q_OBJECT
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+    void setLineStep(int pixels) { step_ = pixels; }
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+private:
+    int step_ = 0;
+};
+
 // Multi-line text pane. Reading gives the text with lines joined by CR LF,
 // exactly as last written (a lone CR or LF included) until the user edits it.
 // A pane cannot hold the character with code 0: writing drops it.
@@ -49,7 +63,14 @@ public:
     void setLines(const std::vector<lettrix::Text>& lines);
     void clear();
     // Room at the left edge for row numbers drawn over the pane.
-    void setLeftMargin(int pixels) { setViewportMargins(pixels, 0, 0, 0); }
+    void setLeftMargin(int pixels);
+    // Lines this many pixels apart, so that they keep step with row numbers
+    // beside them; 0: the font's own line height.
+    void setLineStep(int pixels);
+    // Display lines of exactly this many characters (the pane narrows its
+    // text area to them); 0: as many as the pane's width holds. Display
+    // only: the text does not change.
+    void setDisplayColumns(int columns);
 
     // Pasted and dropped data: its text is inserted if it has one; anything
     // else (no data at all, an empty clipboard, an image, files) inserts
@@ -63,8 +84,12 @@ public:
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void applyMargins();
+
     void insertLongText(const QString& text);
     void showBlocks(const QString& text);
     bool hasContinuations() const { return continuations_; }
@@ -74,6 +99,9 @@ private:
     bool writing_ = false;
     // Whether the document may hold continuation blocks.
     bool continuations_ = false;
+    int leftMargin_ = 0;
+    LineStepLayout* layout_ = nullptr;
+    int displayColumns_ = 0;
 };
 
 // One-line edit field holding a Windows-1252 text.

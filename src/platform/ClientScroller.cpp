@@ -1,0 +1,125 @@
+#include "platform/ClientScroller.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform {
+
+QRect FitIntoArea(const QRect& frame, const QRect& available) {
+    QRect fitted = frame;
+    fitted.setWidth(std::min(frame.width(), available.width()));
+    fitted.setHeight(std::min(frame.height(), available.height()));
+    fitted.moveLeft(std::clamp(frame.left(), available.left(), available.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(frame.top(), available.top(), available.bottom() - fitted.height() + 1));
+    return fitted;
+}
+
+ClientScroller::ClientScroller(QWidget* window, QSize clientSize)
+    : QObject(window),
+      window_(window),
+      client_(clientSize),
+      horizontal_(new QScrollBar(Qt::Horizontal, window)),
+      vertical_(new QScrollBar(Qt::Vertical, window)) {
+    for (QObject* child : window->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && widget != horizontal_ && widget != vertical_ && !widget->isWindow())
+            controls_.emplace_back(widget, widget->pos());
+    }
+    horizontal_->setObjectName(QStringLiteral("ClientScrollH"));
+    vertical_->setObjectName(QStringLiteral("ClientScrollV"));
+    horizontal_->setAccessibleName(QStringLiteral("Fensterinhalt waagrecht verschieben"));
+    vertical_->setAccessibleName(QStringLiteral("Fensterinhalt senkrecht verschieben"));
+    for (QScrollBar* bar : {horizontal_, vertical_}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this, &ClientScroller::scroll);
+    }
+    window->installEventFilter(this);
+    // Tabbing to a control out of sight brings it into sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && now->window() == window_) ensureVisible(now);
+    });
+    relayout();
+}
+
+QRect ClientScroller::visibleClientRect() const {
+    QSize area = window_->size();
+    if (vertical_->isVisibleTo(window_)) area.rwidth() -= vertical_->width();
+    if (horizontal_->isVisibleTo(window_)) area.rheight() -= horizontal_->height();
+    return QRect(QPoint(horizontal_->value(), vertical_->value()), area);
+}
+
+void ClientScroller::ensureVisible(QWidget* widget) {
+    if (!horizontal_->isVisibleTo(window_) && !vertical_->isVisibleTo(window_)) return;
+    // The control's place in the client area, whatever it is nested in.
+    const QRect place(widget->mapTo(window_, QPoint(0, 0)) + visibleClientRect().topLeft(), widget->size());
+    const QRect seen = visibleClientRect();
+    if (seen.contains(place)) return;
+    if (place.right() > seen.right()) horizontal_->setValue(place.right() - seen.width() + 1);
+    if (place.left() < horizontal_->value()) horizontal_->setValue(place.left());
+    if (place.bottom() > seen.bottom()) vertical_->setValue(place.bottom() - seen.height() + 1);
+    if (place.top() < vertical_->value()) vertical_->setValue(place.top());
+}
+
+bool ClientScroller::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        if (event->type() == QEvent::Resize) relayout();
+        else if (event->type() == QEvent::Show && !placed_) fitIntoScreen();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ClientScroller::fitIntoScreen() {
+    placed_ = true;
+    const QScreen* screen = window_->screen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    // Room for the frame, which the window system adds around the window.
+    const QMargins frame = window_->frameGeometry().size() == window_->size()
+                               ? QMargins(4, 30, 4, 4)
+                               : QMargins(window_->geometry().left() - window_->frameGeometry().left(),
+                                          window_->geometry().top() - window_->frameGeometry().top(),
+                                          window_->frameGeometry().right() - window_->geometry().right(),
+                                          window_->frameGeometry().bottom() - window_->geometry().bottom());
+    const QRect client = FitIntoArea(window_->geometry().marginsAdded(frame), available).marginsRemoved(frame);
+    if (client.size() != window_->size()) window_->resize(client.size());
+    if (client.topLeft() != window_->geometry().topLeft())
+        window_->move(client.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+void ClientScroller::relayout() {
+    const int extent = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vertical_);
+    const QSize size = window_->size();
+    bool needH = size.width() < client_.width();
+    bool needV = size.height() < client_.height();
+    // A scroll bar takes room from the other direction.
+    if (needH && !needV) needV = size.height() - extent < client_.height();
+    if (needV && !needH) needH = size.width() - extent < client_.width();
+    const int width = size.width() - (needV ? extent : 0);
+    const int height = size.height() - (needH ? extent : 0);
+    horizontal_->setVisible(needH);
+    vertical_->setVisible(needV);
+    horizontal_->setRange(0, needH ? client_.width() - width : 0);
+    vertical_->setRange(0, needV ? client_.height() - height : 0);
+    horizontal_->setPageStep(std::max(width, 1));
+    vertical_->setPageStep(std::max(height, 1));
+    horizontal_->setSingleStep(20);
+    vertical_->setSingleStep(20);
+    horizontal_->setGeometry(0, height, width, extent);
+    vertical_->setGeometry(width, 0, extent, height);
+    horizontal_->raise();
+    vertical_->raise();
+    scroll();
+}
+
+void ClientScroller::scroll() {
+    const QPoint offset(horizontal_->value(), vertical_->value());
+    for (auto& [widget, place] : controls_)
+        if (widget) widget->move(place - offset);
+}
+
+}  // namespace platform

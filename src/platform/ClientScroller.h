@@ -1,0 +1,52 @@
+// Windows laid out at fixed positions on a screen too small for them: the
+// window opens inside the available screen area, and when it is smaller than
+// the client area its controls scroll under two scroll bars instead of
+// being cut off. On a screen that holds the window nothing changes.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QScrollBar>
+#include <QSize>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Where a window with the frame `frame` stands so that it lies inside
+// `available`: moved in, and shrunk where it is larger.
+QRect FitIntoArea(const QRect& frame, const QRect& available);
+
+class ClientScroller : public QObject {
+    Q_OBJECT
+public:
+    // Takes the window's child controls at their present places as the
+    // client area of `clientSize`.
+    ClientScroller(QWidget* window, QSize clientSize);
+
+    QScrollBar* horizontal() const { return horizontal_; }
+    QScrollBar* vertical() const { return vertical_; }
+    // The part of the client area in sight.
+    QRect visibleClientRect() const;
+    // Scrolls so that `widget`, a control of the window, is in sight.
+    void ensureVisible(QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void relayout();
+    void scroll();
+    void fitIntoScreen();
+
+    QWidget* window_;
+    QSize client_;
+    QScrollBar* horizontal_;
+    QScrollBar* vertical_;
+    std::vector<std::pair<QPointer<QWidget>, QPoint>> controls_;
+    bool placed_ = false;
+};
+
+}  // namespace platform
