@@ -18,7 +18,7 @@
 
 #include "core/graphic/picture_names.h"
 #include "core/graphic/signal_tables.h"
-#include "pictures.h"
+#include "signs/SignPainter.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ bool WriteBmp(const QDir& folder, const Picture& picture) {
     const QString path = folder.filePath(DiskName(picture.name));
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QImage image = picture.image.convertToFormat(QImage::Format_RGB888);
-    if (image.width() != pictures::kSize || image.height() != pictures::kSize ||
+    if (image.width() != signs::kPictureSize || image.height() != signs::kPictureSize ||
         !image.save(path, "BMP") || BmpBitCount(path) != 24) {
         std::fprintf(stderr, "cannot write a 24-bit 59 x 59 BMP: %s\n", path.toUtf8().constData());
         return false;
@@ -79,12 +79,12 @@ QString KeyText(int family, char c) {
                                 : QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
         }
         default:
-            return pictures::CharacterLabel(c);
+            return signs::CharacterLabel(c);
     }
 }
 
 bool WriteContactSheet(const QDir& folder, int family, const std::vector<Picture>& set) {
-    const int scale = 2, tile = pictures::kSize * scale, pad = 12, caption = 30, columns = 9;
+    const int scale = 2, tile = signs::kPictureSize * scale, pad = 12, caption = 30, columns = 9;
     const int rows = static_cast<int>((set.size() + columns - 1) / columns);
     const int header = 34;
     QImage sheet(pad + columns * (tile + pad), header + rows * (tile + caption + pad),
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     }
 
     const Picture placeholder{lettrix::Text(lettrix::kPlaceholderPicture), 0,
-                              pictures::DrawPlaceholder()};
+                              signs::DrawPlaceholder()};
     bool ok = WriteBmp(folder, placeholder);
     int written = ok ? 1 : 0;
     for (int family = lettrix::kFamilyFlags; family <= lettrix::kFamilyMorse; ++family) {
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
         std::set<lettrix::Text> names;
         for (char c : sig::kSignalCharacters) {
             Picture picture{lettrix::PictureName(family, lettrix::Byte(c)), c,
-                            pictures::DrawPicture(family, c)};
+                            signs::DrawSign(family, c)};
             if (!names.insert(picture.name).second) {
                 std::fprintf(stderr, "two pictures named %s\n", DiskName(picture.name).toUtf8().constData());
                 ok = false;

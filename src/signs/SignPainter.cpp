@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "signs/SignPainter.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,7 +10,7 @@
 #include "core/graphic/picture_names.h"
 #include "core/graphic/signal_tables.h"
 
-namespace pictures {
+namespace signs {
 namespace {
 
 namespace sig = lettrix::signal_codes;
@@ -19,10 +19,10 @@ const QColor kInk(0x10, 0x10, 0x10);
 const QColor kOutline(0x40, 0x40, 0x40);
 const QColor kNeutral(0xD4, 0xD4, 0xD4);
 
-QImage Canvas(const QColor& background) {
-    QImage image(kSize, kSize, QImage::Format_RGB32);
-    image.fill(background);
-    return image;
+constexpr double kSize = kPictureSize;
+
+void Canvas(QPainter& p, const QColor& background) {
+    p.fillRect(QRectF(0, 0, kSize, kSize), background);
 }
 
 QFont PixelFont(int pixels, bool bold = true) {
@@ -203,10 +203,8 @@ void DrawStaff(QPainter& p) {
     p.drawLine(QPointF(6, 3), QPointF(6, 54));
 }
 
-QImage DrawFlag(char c) {
-    QImage image = Canvas(QColor(0xEE, 0xF2, 0xF6));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void PaintFlag(QPainter& p, char c) {
+    Canvas(p, QColor(0xEE, 0xF2, 0xF6));
     DrawStaff(p);
     const auto design = sig::SignalFlagFor(c);
     const sig::FlagShape shape = design ? design->shape : sig::FlagShape::Square;
@@ -226,7 +224,6 @@ QImage DrawFlag(char c) {
     p.drawPath(outline);
     if (!design) DrawBigMark(p, r, c, 26);
     DrawCornerLabel(p, c);
-    return image;
 }
 
 // --- semaphore
@@ -287,10 +284,8 @@ void DrawSignaller(QPainter& p, QPointF origin, double scale, const sig::Semapho
     p.restore();
 }
 
-QImage DrawSemaphore(char c) {
-    QImage image = Canvas(QColor(0xF3, 0xF1, 0xE8));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void PaintSemaphore(QPainter& p, char c) {
+    Canvas(p, QColor(0xF3, 0xF1, 0xE8));
     const auto pose = sig::SemaphoreFor(c);
     if (!pose) {
         // A neutral picture showing the mark.
@@ -313,7 +308,6 @@ QImage DrawSemaphore(char c) {
         }
     }
     DrawCornerLabel(p, c);
-    return image;
 }
 
 // --- Braille
@@ -334,10 +328,8 @@ void DrawBrailleCell(QPainter& p, QPointF centre, std::uint8_t dots, double dx, 
     }
 }
 
-QImage DrawBraille(char c) {
-    QImage image = Canvas(QColor(0xFB, 0xFA, 0xF4));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void PaintBraille(QPainter& p, char c) {
+    Canvas(p, QColor(0xFB, 0xFA, 0xF4));
     const auto sign = sig::BrailleFor(c);
     if (sign && sign->count == 2) {
         for (int i = 0; i < 2; ++i)
@@ -349,15 +341,12 @@ QImage DrawBraille(char c) {
         DrawBigMark(p, QRectF(0, 0, kSize, 46), c, 26);
     }
     DrawCornerLabel(p, c);
-    return image;
 }
 
 // --- Morse
 
-QImage DrawMorse(char c) {
-    QImage image = Canvas(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+void PaintMorse(QPainter& p, char c) {
+    Canvas(p, Qt::white);
     const lettrix::TextView code = sig::MorseCode(c);
     const double dot = 6.5, dash = 12.5, gap = 3.5, maxWidth = 55;
     auto widthOf = [&](lettrix::TextView part) {
@@ -388,7 +377,6 @@ QImage DrawMorse(char c) {
         drawLine(code.substr(first), 32);
     }
     DrawCornerLabel(p, c);
-    return image;
 }
 
 }  // namespace
@@ -397,22 +385,48 @@ QString CharacterLabel(char c) {
     return c == ' ' ? QString(QChar(0x2423)) : QString(QChar(c));
 }
 
-QImage DrawPicture(int family, char c) {
+void PaintSign(QPainter& p, int family, char c) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
     switch (family) {
-        case lettrix::kFamilyFlags: return DrawFlag(c);
-        case lettrix::kFamilySemaphore: return DrawSemaphore(c);
-        case lettrix::kFamilyBraille: return DrawBraille(c);
-        default: return DrawMorse(c);
+        case lettrix::kFamilyFlags: PaintFlag(p, c); break;
+        case lettrix::kFamilySemaphore: PaintSemaphore(p, c); break;
+        case lettrix::kFamilyBraille: PaintBraille(p, c); break;
+        default: PaintMorse(p, c); break;
     }
+    p.restore();
 }
 
-QImage DrawPlaceholder() {
-    QImage image = Canvas(QColor(0xE4, 0xE4, 0xE4));
-    QPainter p(&image);
+void PaintPlaceholder(QPainter& p) {
+    p.save();
+    Canvas(p, QColor(0xE4, 0xE4, 0xE4));
     p.setPen(QPen(QColor(0x9A, 0x9A, 0x9A), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, kSize - 1, kSize - 1));
+    p.restore();
+}
+
+namespace {
+
+template <typename Paint>
+QImage Draw(int size, Paint paint) {
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.scale(size / kSize, size / kSize);
+    paint(p);
     return image;
 }
 
-}  // namespace pictures
+}  // namespace
+
+QImage DrawSign(int family, char c, int size) {
+    return Draw(size, [&](QPainter& p) { PaintSign(p, family, c); });
+}
+
+QImage DrawPlaceholder(int size) {
+    return Draw(size, [](QPainter& p) { PaintPlaceholder(p); });
+}
+
+}  // namespace signs

@@ -1,0 +1,34 @@
+// Drawing of the signs of the four picture families from the code tables of
+// the core. One drawing for every size: the picture generator draws the
+// 59 x 59 BMPs with it, the sheets draw the same signs at print resolution.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+
+namespace signs {
+
+// The side of a picture in the grid, in pixels; the painter draws in a square
+// of this many units.
+inline constexpr int kPictureSize = 59;
+
+// Paints the sign of a character (one of lettrix::signal_codes::
+// kSignalCharacters) in family 1 (flags), 2 (semaphore), 3 (Braille) or
+// 4 (Morse), background included, into the square (0, 0, 59, 59) of the
+// painter's coordinates; scale the painter to draw it at another size.
+void PaintSign(QPainter& p, int family, char c);
+
+// The placeholder: a neutral, empty frame.
+void PaintPlaceholder(QPainter& p);
+
+// The sign as a picture of size x size pixels (RGB32).
+QImage DrawSign(int family, char c, int size = kPictureSize);
+QImage DrawPlaceholder(int size = kPictureSize);
+
+// The character as the corner label and captions show it (the space as an
+// open box).
+QString CharacterLabel(char c);
+
+}  // namespace signs
