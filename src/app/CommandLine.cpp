@@ -17,6 +17,16 @@ bool IsOneOf(const QString& argument, const auto& options) {
     return std::any_of(options.begin(), options.end(), [&](const char* o) { return argument == QLatin1String(o); });
 }
 
+// FAMILY of --sheet: 1 to 4 or the picture prefix; 0 when neither.
+int SheetFamily(const QString& value) {
+    const QStringList names{QStringLiteral("flag"), QStringLiteral("wink"), QStringLiteral("braille"),
+                            QStringLiteral("morse")};
+    bool number = false;
+    const int n = value.toInt(&number);
+    if (number) return n >= 1 && n <= 4 ? n : 0;
+    return static_cast<int>(names.indexOf(value.toLower())) + 1;
+}
+
 CommandLine Failure(const QString& message) {
     CommandLine result;
     result.action = CommandLine::Action::Error;
@@ -45,15 +55,53 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                 result.pictureFolder = arguments[++i];
             if (result.pictureFolder.isEmpty())
                 return Failure(QStringLiteral("Die Option --pictures verlangt einen Ordner."));
+        } else if (argument == QLatin1String("--sheet") || argument == QLatin1String("--output") ||
+                   argument == QLatin1String("--title")) {
+            if (i + 1 >= arguments.size())
+                return Failure(QStringLiteral("Die Option %1 verlangt einen Wert.").arg(argument));
+            const QString& value = arguments[++i];
+            if (argument == QLatin1String("--sheet")) {
+                result.sheetFamily = SheetFamily(value);
+                if (result.sheetFamily == 0)
+                    return Failure(QStringLiteral("Unbekannte Familie: %1 (1 bis 4, flag, wink, braille, morse)")
+                                       .arg(value));
+            } else if (argument == QLatin1String("--output")) {
+                result.sheetOutput = value;
+            } else {
+                result.sheetTitleGiven = true;
+                result.sheetTitle = value;
+            }
+        } else if (argument == QLatin1String("--labels")) {
+            result.sheetLabels = true;
+        } else if (argument == QLatin1String("--key")) {
+            result.sheetKey = true;
         } else if (IsOneOf(argument, kQtValueOptions)) {
             ++i;  // the value belongs to Qt as well
         } else if (IsOneOf(argument, kQtFlags)) {
-        } else if (argument.startsWith(u'-')) {
+        } else if (argument.startsWith(u'-') && argument != QLatin1String("-")) {
             return Failure(QStringLiteral("Unbekannte Option: ") + argument);
+        } else if (result.sheetInput.isEmpty()) {
+            result.sheetInput = argument;  // a text file, only with --sheet
         } else {
             return Failure(QStringLiteral("Unerwartetes Argument: ") + argument);
         }
     }
+    const bool sheetOptions = !result.sheetOutput.isEmpty() || result.sheetLabels || result.sheetKey ||
+                              result.sheetTitleGiven || !result.sheetInput.isEmpty();
+    if (result.sheetFamily == 0) {
+        if (!result.sheetInput.isEmpty())
+            return Failure(QStringLiteral("Unerwartetes Argument: ") + result.sheetInput);
+        if (sheetOptions)
+            return Failure(QStringLiteral("Die Optionen --output, --labels, --key und --title gelten nur mit --sheet."));
+        return result;
+    }
+    if (result.sheetOutput.isEmpty()) return Failure(QStringLiteral("Die Option --sheet verlangt --output DATEI."));
+    const QString suffix = result.sheetOutput.section(u'.', -1).toLower();
+    if (!result.sheetOutput.contains(u'.') ||
+        (suffix != QLatin1String("pdf") && suffix != QLatin1String("png") && suffix != QLatin1String("svg")))
+        return Failure(QStringLiteral("Die Ausgabedatei muss auf .pdf, .png oder .svg enden: ") + result.sheetOutput);
+    if (result.sheetInput == QLatin1String("-")) result.sheetInput.clear();
+    result.action = CommandLine::Action::Sheet;
     return result;
 }
 
@@ -62,6 +110,7 @@ QString VersionText() { return QStringLiteral("lettrix " LETTRIX_VERSION); }
 QString HelpText() {
     return QStringLiteral(
         "Aufruf: lettrix [OPTIONEN]\n"
+        "       lettrix --sheet FAMILIE --output DATEI [OPTIONEN] [TEXTDATEI]\n"
         "\n"
         "Wandelt Texte in klassische Codes um: Polybius, Buchstabier-Alphabete,\n"
         "Fernschreib-Codes, ASCII und Bin\u00E4r-Code, Flaggen, Winker, Braille und Morse.\n"
@@ -70,6 +119,17 @@ QString HelpText() {
         "  --pictures ORDNER  liest die Bilder aus ORDNER. Ohne diese Option aus dem\n"
         "                     Arbeitsverzeichnis, wenn es flag0.bmp enth\u00E4lt, sonst\n"
         "                     aus dem mitgelieferten Bilderordner.\n"
+        "  --sheet FAMILIE --output DATEI [--labels] [--key] [--title TEXT] [TEXTDATEI]\n"
+        "                     schreibt den Text als Bogen von Zeichen in DATEI (.pdf,\n"
+        "                     .png mit 300 dpi oder .svg; ab der zweiten Seite\n"
+        "                     NAME-2.png ...), ohne Fenster. FAMILIE: 1 oder flag\n"
+        "                     (Flaggen), 2 oder wink (Winker), 3 oder braille, 4 oder\n"
+        "                     morse. Der Text kommt aus TEXTDATEI oder der\n"
+        "                     Standardeingabe (UTF-8), wie \u201ECode eintragen\u201C ihn\n"
+        "                     nimmt: die ersten 312 Zeichen.\n"
+        "  --labels           schreibt das Zeichen unter jedes Bild.\n"
+        "  --key              h\u00E4ngt den Schl\u00FCssel an: das ganze Alphabet der Familie.\n"
+        "  --title TEXT       setzt TEXT als Titelzeile \u00FCber den Bogen.\n"
         "  --version          zeigt die Version und endet.\n"
         "  -h, --help         zeigt diese Hilfe und endet.\n"
         "\n"

@@ -8,10 +8,19 @@
 namespace lettrix {
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, Error };
+    enum class Action { Run, Help, Version, Error, Sheet };
     Action action = Action::Run;
     // --pictures DIR; empty when not given.
     QString pictureFolder;
+    // --sheet FAMILY --output FILE [--labels] [--key] [--title TEXT]
+    // [TEXTFILE]: the sheet of signs written to a file, no window shown.
+    int sheetFamily = 0;
+    QString sheetOutput;
+    bool sheetLabels = false;
+    bool sheetKey = false;
+    bool sheetTitleGiven = false;
+    QString sheetTitle;
+    QString sheetInput;  // empty: standard input
     // The German message for Action::Error.
     QString error;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/SheetCommand.h"
 #include "app/Form1.h"
 #include "app/WorkingState.h"
 #include "graphic/Form2.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lettrix: %s\n\u201Elettrix --help\u201C zeigt die Optionen.\n",
                          options.error.toLocal8Bit().constData());
             return 2;
+        case lettrix::CommandLine::Action::Sheet:
+            return lettrix::RunSheetCommand(options, argc, argv);
         case lettrix::CommandLine::Action::Run: break;
     }
 

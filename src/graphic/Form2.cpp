@@ -1,9 +1,13 @@
 #include "graphic/Form2.h"
 
 #include <QKeyEvent>
+#include <QPrinter>
+#include <optional>
 
 #include "platform/ClientScroller.h"
 #include "platform/Dialogs.h"
+#include "platform/Encoding.h"
+#include "platform/SheetDialogs.h"
 
 using platform::BitBtn;
 
@@ -25,6 +29,17 @@ TForm2::TForm2(lettrix::WorkingState& state, QWidget* parent) : QWidget(parent),
     BitBtn2->setCaption(QStringLiteral("Code eintragen"));
     BitBtn2->onClick([this] { BitBtn2Click(); });
     setTabOrder(BitBtn1, BitBtn2);
+    // Printing and saving, on the buttons' row left of "Code eintragen".
+    PrintButton = new platform::Button(this);
+    platform::Place(PrintButton, "PrintButton", 1008, 832, 145, 25);
+    PrintButton->setCaption(QStringLiteral("&Drucken\u2026"));
+    PrintButton->onClick([this] { PrintClick(); });
+    ExportButton = new platform::Button(this);
+    platform::Place(ExportButton, "ExportButton", 1168, 832, 145, 25);
+    ExportButton->setCaption(QStringLiteral("E&xportieren\u2026"));
+    ExportButton->onClick([this] { ExportClick(); });
+    setTabOrder(BitBtn2, PrintButton);
+    setTabOrder(PrintButton, ExportButton);
 
     platform::RunGuarded([this] { FormCreate(); });
     // On a screen smaller than the window, the controls scroll.
@@ -69,6 +84,8 @@ void TForm2::FormCreate() {
 
 void TForm2::BitBtn2Click() {
     BitBtn2->setEnabled(false);
+    shownFamily_ = 0;
+    shownText_.clear();
     for (int i = 0; i < lettrix::kPictureColumns; ++i)
         LetterLabels[static_cast<std::size_t>(i)]->setCaption(QString::number(i + 1));
     // Every file is decoded once for the whole pass, however often it is
@@ -83,4 +100,43 @@ void TForm2::BitBtn2Click() {
     for (CellIndex = 0; CellIndex < lettrix::kPictureCellCount; ++CellIndex)
         if (platform::PictureCell* cell = CodeImages[static_cast<std::size_t>(CellIndex)])
             cell->loadFromFile(names[static_cast<std::size_t>(CellIndex)], pictures);
+    shownFamily_ = family;
+    shownText_ = lettrix::Text(lettrix::TextView(state_.WorkText).substr(0, lettrix::kPictureCellCount));
+}
+
+bool TForm2::chooseSheetSettings() {
+    if (shownFamily_ == 0 || shownText_.empty()) {
+        platform::MessageBoxWarning(
+            QStringLiteral("Das Raster zeigt noch keine Zeichen. Bitte zuerst \u201ECode eintragen\u201C w\u00E4hlen."));
+        return false;
+    }
+    if (sheetSettings_.title.isEmpty()) sheetSettings_.title = platform::ToQString(lettrix::FamilyTitle(shownFamily_));
+    return platform::CurrentSheetDialogs().chooseSettings(this, sheetSettings_);
+}
+
+void TForm2::PrintClick() {
+    platform::RunGuarded([this] {
+        if (!chooseSheetSettings()) return;
+        std::optional<platform::SignSheet> sheet;
+        {
+            platform::BusyCursor busy;
+            sheet.emplace(shownFamily_, shownText_, sheetSettings_);
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        printer.setFullPage(true);
+        printer.setDocName(QStringLiteral("Pictavo"));
+        platform::CurrentSheetDialogs().preview(this, printer, [&](QPrinter& target) { sheet->paint(target); });
+    });
+}
+
+void TForm2::ExportClick() {
+    platform::RunGuarded([this] {
+        if (!chooseSheetSettings()) return;
+        const QString path = platform::CurrentSheetDialogs().chooseExportFile(this);
+        if (path.isEmpty()) return;
+        platform::BusyCursor busy;
+        platform::SignSheet(shownFamily_, shownText_, sheetSettings_).write(path);
+    });
 }

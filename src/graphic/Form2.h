@@ -9,6 +9,7 @@
 #include "core/graphic/picture_names.h"
 #include "platform/Controls.h"
 #include "platform/PictureCell.h"
+#include "platform/SignSheet.h"
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
     platform::BitBtn* BitBtn1 = nullptr;  // Close
     platform::GroupBox* GroupBox1 = nullptr;
     platform::BitBtn* BitBtn2 = nullptr;  // "Code eintragen"
+    platform::Button* PrintButton = nullptr;   // "Drucken…"
+    platform::Button* ExportButton = nullptr;  // "Exportieren…"
 
     // Column labels: "A" to "Z" after creation, "1" to "26" once the grid
     // has been filled.
@@ -34,11 +37,25 @@ public:
     // "Code eintragen": the first 312 characters of WorkText as pictures of
     // the family GraphicMode chooses.
     void BitBtn2Click();
+    // "Drucken…" and "Exportieren…": the signs the grid shows since the last
+    // "Code eintragen" as a sheet, through the print preview or into a PDF,
+    // PNG or SVG file (platform/SheetDialogs.h).
+    void PrintClick();
+    void ExportClick();
 
 protected:
     // Escape hides the window, as "Schließen" does.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The sheet's settings after the user's choice; false when cancelled or
+    // when the grid shows no signs.
+    bool chooseSheetSettings();
+
     lettrix::WorkingState& state_;
+    // What the grid shows: the family and the characters of the last complete
+    // "Code eintragen" (family 0 before the first).
+    int shownFamily_ = 0;
+    lettrix::Text shownText_;
+    platform::SheetSettings sheetSettings_;
 };

@@ -98,9 +98,10 @@ bool WriteContactSheet(const QDir& folder, int family, const std::vector<Picture
     p.setFont(title);
     const QString prefix = QString::fromLatin1(lettrix::PicturePrefix(family).data(),
                                                static_cast<qsizetype>(lettrix::PicturePrefix(family).size()));
-    const char* titles[] = {"Flaggenzeichen", "Signalgast-Code", "Braille-Schrift", "MORSE-Code"};
+    const lettrix::TextView title = lettrix::FamilyTitle(family);
     p.drawText(QRect(pad, 4, sheet.width(), header - 4), Qt::AlignVCenter,
-               QStringLiteral("%1 (%2*.bmp)").arg(QLatin1String(titles[family - 1]), prefix));
+               QStringLiteral("%1 (%2*.bmp)")
+                   .arg(QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())), prefix));
     QFont small(QStringLiteral("DejaVu Sans"));
     small.setPixelSize(11);
     for (std::size_t i = 0; i < set.size(); ++i) {

@@ -18,6 +18,11 @@ TextView PicturePrefix(int family) {
     return IsFamily(family) ? kPrefixes[static_cast<std::size_t>(family - 1)] : TextView();
 }
 
+TextView FamilyTitle(int family) {
+    constexpr TextView kTitles[] = {"Flaggenzeichen", "Signalgast-Code", "Braille-Schrift", "MORSE-Code"};
+    return IsFamily(family) ? kTitles[family - 1] : TextView();
+}
+
 unsigned char PictureNameCharacter(int family, unsigned char byte) {
     if (family == kFamilyMorse && byte <= 64) return byte;
     return static_cast<unsigned char>(byte + 32);

@@ -28,6 +28,10 @@ inline constexpr TextView kPlaceholderPicture = "flag0.bmp";
 // "flag", "wink", "braille", "morse" for families 1 to 4; empty otherwise.
 TextView PicturePrefix(int family);
 
+// The family's name as the picture sheets title it: "Flaggenzeichen",
+// "Signalgast-Code", "Braille-Schrift", "MORSE-Code"; empty otherwise.
+TextView FamilyTitle(int family);
+
 // The name character for a text byte: (byte + 32) mod 256, except that Morse
 // keeps bytes up to 64 ('@') as they are.
 unsigned char PictureNameCharacter(int family, unsigned char byte);

@@ -1,0 +1,316 @@
+#include "platform/SignSheet.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "core/graphic/picture_names.h"
+#include "core/graphic/signal_tables.h"
+#include "platform/Dialogs.h"
+#include "platform/Encoding.h"
+#include "platform/PictureCell.h"
+#include "signs/SignPainter.h"
+
+namespace platform {
+namespace {
+
+namespace sig = lettrix::signal_codes;
+
+constexpr int kBitmapEnlargement = 8;
+
+double Pixels(double mm, double dpi) { return mm * dpi / 25.4; }
+
+QFont SheetFont(double mm, double dpi, bool bold) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(Pixels(mm, dpi)))));
+    f.setBold(bold);
+    return f;
+}
+
+QString LabelOf(char c) {
+    return c == ' ' ? signs::CharacterLabel(c) : ToQString(lettrix::TextView(&c, 1));
+}
+
+QImage Rgb32(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+// The sign painter's drawings of a family at 59 x 59, by picture name: the
+// pictures the generator writes.
+class GeneratedPictures {
+public:
+    explicit GeneratedPictures(int family) : family_(family) {}
+
+    // The character whose generated picture the file shows, 0 for the
+    // placeholder, or -1 when the file is no generated picture.
+    int match(const lettrix::Text& name, const QImage& file) {
+        auto found = verdicts_.find(name);
+        if (found != verdicts_.end()) return found->second;
+        int verdict = -1;
+        if (name == lettrix::kPlaceholderPicture) {
+            if (Rgb32(file) == signs::DrawPlaceholder()) verdict = 0;
+        } else {
+            for (char c : sig::kSignalCharacters)
+                if (lettrix::PictureName(family_, static_cast<unsigned char>(c)) == name) {
+                    if (Rgb32(file) == signs::DrawSign(family_, c)) verdict = static_cast<unsigned char>(c);
+                    break;
+                }
+        }
+        verdicts_.emplace(name, verdict);
+        return verdict;
+    }
+
+private:
+    int family_;
+    std::map<lettrix::Text, int> verdicts_;
+};
+
+}  // namespace
+
+SignSheet::SignSheet(int family, lettrix::TextView workText, SheetSettings settings)
+    : family_(family), settings_(std::move(settings)) {
+    const std::vector<lettrix::Text> names = lettrix::CellPictureNames(family, workText);
+    const std::size_t count = std::min<std::size_t>(workText.size(), names.size());
+    text_ = lettrix::Text(workText.substr(0, count));
+    PictureCache files;
+    GeneratedPictures generated(family);
+    std::map<lettrix::Text, Sign> resolved;  // one copy of a picture for all its cells
+    auto resolve = [&](const lettrix::Text& name, const QImage& file) {
+        auto known = resolved.find(name);
+        if (known != resolved.end()) return known->second;
+        Sign sign;
+        const int match = generated.match(name, file);
+        if (match > 0) {
+            sign.kind = Sign::Kind::Painted;
+            sign.character = static_cast<char>(match);
+        } else if (match == 0) {
+            sign.kind = Sign::Kind::Placeholder;
+        } else {
+            sign.kind = Sign::Kind::Bitmap;
+            sign.bitmap = Rgb32(file);
+            // Enlarged by whole pixels for the vector formats, so that no
+            // viewer smooths the picture.
+            sign.enlarged = sign.bitmap.scaled(sign.bitmap.size() * kBitmapEnlargement, Qt::IgnoreAspectRatio,
+                                               Qt::FastTransformation);
+        }
+        resolved.emplace(name, sign);
+        return sign;
+    };
+    for (std::size_t i = 0; i < count; ++i) signs_.push_back(resolve(names[i], files.load(names[i])));
+    if (settings_.options.key) {
+        // The key shows the folder's pictures too; where the folder lacks one
+        // the generated sign stands in.
+        for (char c : sig::kSignalCharacters) {
+            const lettrix::Text name = lettrix::PictureName(family, static_cast<unsigned char>(c));
+            Sign sign;
+            try {
+                sign = resolve(name, files.load(name));
+            } catch (const Error&) {
+                sign.kind = Sign::Kind::Painted;
+            }
+            sign.character = c;
+            key_.push_back(std::move(sign));
+        }
+    }
+}
+
+lettrix::SheetLayout SignSheet::layout(const lettrix::SheetPage& page) const {
+    return lettrix::LayOutSheet(page, signCount(), static_cast<int>(key_.size()), settings_.options);
+}
+
+void SignSheet::paintSign(QPainter& p, const Sign& sign, const QRectF& target, bool raster) const {
+    const QRect pixels = target.toRect();
+    switch (sign.kind) {
+        case Sign::Kind::Painted:
+        case Sign::Kind::Placeholder:
+            if (raster) {
+                // Drawn once a size, then copied pixel for pixel.
+                static thread_local std::map<std::tuple<int, int, int>, QImage> drawn;
+                const auto key = std::make_tuple(family_, sign.kind == Sign::Kind::Painted ? sign.character : -1,
+                                                 pixels.width());
+                auto it = drawn.find(key);
+                if (it == drawn.end()) {
+                    if (drawn.size() > 512) drawn.clear();
+                    it = drawn.emplace(key, sign.kind == Sign::Kind::Painted
+                                                ? signs::DrawSign(family_, sign.character, pixels.width())
+                                                : signs::DrawPlaceholder(pixels.width()))
+                             .first;
+                }
+                p.drawImage(pixels.topLeft(), it->second);
+            } else {
+                p.save();
+                p.translate(target.topLeft());
+                p.scale(target.width() / signs::kPictureSize, target.height() / signs::kPictureSize);
+                if (sign.kind == Sign::Kind::Painted) signs::PaintSign(p, family_, sign.character);
+                else signs::PaintPlaceholder(p);
+                p.restore();
+            }
+            break;
+        case Sign::Kind::Bitmap:
+            p.save();
+            p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            if (raster)
+                p.drawImage(pixels.topLeft(),
+                            sign.bitmap.scaled(pixels.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            else
+                p.drawImage(target, sign.enlarged);
+            p.restore();
+            break;
+    }
+}
+
+void SignSheet::paintPage(QPainter& p, const lettrix::SheetLayout& layout, int index, double dpi,
+                          bool raster) const {
+    const double side = Pixels(lettrix::kSheetSign, dpi);
+    auto signRect = [&](const lettrix::SheetPlace& at) {
+        return QRectF(std::round(Pixels(at.x, dpi)), std::round(Pixels(at.y, dpi)), std::round(side),
+                      std::round(side));
+    };
+    const QPen frame(QColor(0xB0, 0xB0, 0xB0), std::max(1.0, Pixels(0.2, dpi)));
+    auto drawLabel = [&](const QRectF& sign, const QString& text) {
+        p.setPen(Qt::black);
+        p.drawText(QRectF(sign.left() - Pixels(1, dpi), sign.bottom(), sign.width() + Pixels(2, dpi),
+                          Pixels(lettrix::kSheetLabelHeight, dpi)),
+                   Qt::AlignHCenter | Qt::AlignVCenter, text);
+    };
+    auto drawSigns = [&](const std::vector<lettrix::SheetPlace>& places, const std::vector<Sign>& signs,
+                         bool labels, auto character) {
+        p.setFont(SheetFont(3.6, dpi, false));
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            if (places[i].page != index) continue;
+            const QRectF r = signRect(places[i]);
+            paintSign(p, signs[i], r, raster);
+            p.setPen(frame);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+            if (labels) drawLabel(r, LabelOf(character(i)));
+        }
+    };
+    if (settings_.options.title && layout.title.page == index) {
+        p.setFont(SheetFont(6.0, dpi, true));
+        p.setPen(Qt::black);
+        p.drawText(QRectF(Pixels(layout.title.x, dpi), Pixels(layout.title.y, dpi), Pixels(186, dpi),
+                          Pixels(lettrix::kSheetTitleHeight - 2, dpi)),
+                   Qt::AlignLeft | Qt::AlignVCenter, settings_.title);
+    }
+    drawSigns(layout.signs, signs_, settings_.options.labels, [&](std::size_t i) { return text_[i]; });
+    if (!layout.key.empty()) {
+        if (layout.keyHeading.page == index) {
+            p.setFont(SheetFont(4.5, dpi, true));
+            p.setPen(Qt::black);
+            const lettrix::TextView family = lettrix::FamilyTitle(family_);
+            p.drawText(QRectF(Pixels(layout.keyHeading.x, dpi), Pixels(layout.keyHeading.y, dpi), Pixels(186, dpi),
+                              Pixels(lettrix::kSheetHeadingHeight - 1, dpi)),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("Schl\u00FCssel: ") + ToQString(family));
+        }
+        drawSigns(layout.key, key_, true, [&](std::size_t i) { return key_[i].character; });
+    }
+}
+
+bool SignSheet::paint(QPagedPaintDevice& device) const {
+    const QPageLayout pageLayout = device.pageLayout();
+    const QRectF full = pageLayout.fullRect(QPageLayout::Millimeter);
+    const lettrix::SheetLayout sheet = layout({full.width(), full.height()});
+    const double dpi = device.logicalDpiX();
+    QPainter p;
+    if (!p.begin(&device)) return false;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // The painter starts at the printable area; the layout counts from the
+    // paper's corner.
+    const QPointF origin = pageLayout.paintRectPixels(static_cast<int>(dpi)).topLeft();
+    for (int page = 0; page < sheet.pages; ++page) {
+        if (page > 0) device.newPage();
+        p.save();
+        p.translate(-origin);
+        paintPage(p, sheet, page, dpi, false);
+        p.restore();
+    }
+    return p.end();
+}
+
+QImage SignSheet::pageImage(const lettrix::SheetPage& page, int index, int dpi) const {
+    QImage image(static_cast<int>(std::lround(Pixels(page.width, dpi))),
+                 static_cast<int>(std::lround(Pixels(page.height, dpi))), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    paintPage(p, layout(page), index, dpi, true);
+    return image;
+}
+
+QStringList SheetFileNames(const QString& path, int pages) {
+    QStringList names{path};
+    const QFileInfo info(path);
+    const QString stem = info.dir().filePath(info.completeBaseName());
+    for (int page = 2; page <= pages; ++page)
+        names << QStringLiteral("%1-%2.%3").arg(stem).arg(page).arg(info.suffix());
+    return names;
+}
+
+QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page) const {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    auto cannotWrite = [](const QString& file) {
+        return Error(QStringLiteral("Datei ") + file + QStringLiteral(" kann nicht geschrieben werden"));
+    };
+    if (suffix == QLatin1String("pdf")) {
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(1200);
+            writer.setCreator(QStringLiteral("Lettrix"));
+            writer.setTitle(settings_.options.title ? settings_.title : ToQString(lettrix::FamilyTitle(family_)));
+            writer.setPageLayout(QPageLayout(QPageSize(QSizeF(page.width, page.height), QPageSize::Millimeter),
+                                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+            if (!paint(writer)) throw cannotWrite(path);
+        }
+        if (QFileInfo(path).size() == 0) throw cannotWrite(path);
+        return {path};
+    }
+    const lettrix::SheetLayout sheet = layout(page);
+    const QStringList files = SheetFileNames(path, sheet.pages);
+    if (suffix == QLatin1String("png")) {
+        for (int i = 0; i < sheet.pages; ++i) {
+            QImageWriter writer(files[i], "png");
+            writer.setQuality(70);  // zlib level 3: quick, and little larger
+            if (!writer.write(pageImage(page, i))) throw cannotWrite(files[i]);
+        }
+        return files;
+    }
+    if (suffix == QLatin1String("svg")) {
+        const double dpi = 96;
+        for (int i = 0; i < sheet.pages; ++i) {
+            QSvgGenerator svg;
+            svg.setFileName(files[i]);
+            svg.setTitle(settings_.options.title ? settings_.title : ToQString(lettrix::FamilyTitle(family_)));
+            const QSize size(static_cast<int>(std::lround(Pixels(page.width, dpi))),
+                             static_cast<int>(std::lround(Pixels(page.height, dpi))));
+            svg.setSize(size);
+            svg.setViewBox(QRect(QPoint(0, 0), size));
+            svg.setResolution(static_cast<int>(dpi));
+            {
+                QPainter p;
+                if (!p.begin(&svg)) throw cannotWrite(files[i]);
+                p.setRenderHint(QPainter::Antialiasing);
+                paintPage(p, sheet, i, dpi, false);
+            }
+            const QFileInfo written(files[i]);
+            if (!written.exists() || written.size() == 0) throw cannotWrite(files[i]);
+        }
+        return files;
+    }
+    throw Error(QStringLiteral("Unbekanntes Format: ") + path +
+                QStringLiteral(" (m\u00F6gliche Endungen: .pdf, .png, .svg)"));
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+// A sheet of signs to print or to save: the signs the grid of "Pictavo"
+// shows, large, in reading order, wrapped to the page (layout in
+// core/graphic/sheet_layout.h).
+//
+// Each sign is taken from the picture folder as the grid takes it. A picture
+// the generator drew (the file equals what the sign painter draws at 59 x 59)
+// is drawn again by the sign painter at the sheet's resolution; any other
+// picture, a user's own, is enlarged as it is, without smoothing.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <vector>
+
+#include "core/graphic/sheet_layout.h"
+#include "core/text.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace platform {
+
+// What a sheet shows besides the signs.
+struct SheetSettings {
+    lettrix::SheetOptions options;
+    QString title;  // used when options.title
+};
+
+// Raster output resolution (PNG).
+inline constexpr int kSheetRasterDpi = 300;
+
+class SignSheet {
+public:
+    // The signs of the first 312 characters of `workText` in `family` (1 to
+    // 4), as "Code eintragen" loads them. Raises Error as LoadBitmapFile for a
+    // picture of the text that cannot be read.
+    SignSheet(int family, lettrix::TextView workText, SheetSettings settings);
+
+    int family() const { return family_; }
+    int signCount() const { return static_cast<int>(text_.size()); }
+    lettrix::SheetLayout layout(const lettrix::SheetPage& page) const;
+
+    // Paints every page on a printer or PDF writer, in the size of its page
+    // layout; each page after the first begins with newPage(). False when the
+    // device cannot be painted on (a file that cannot be written).
+    bool paint(QPagedPaintDevice& device) const;
+
+    // Page `index` as an image at `dpi` (white paper).
+    QImage pageImage(const lettrix::SheetPage& page, int index, int dpi = kSheetRasterDpi) const;
+
+    // Writes the sheet in the format of the file's suffix: .pdf (all pages,
+    // A4), .png (300 dpi) or .svg, one file a page for these two: FILE for
+    // the first page, then NAME-2.png, NAME-3.png ... beside it. Raises Error
+    // for another suffix or a file that cannot be written. Returns the files
+    // written.
+    QStringList write(const QString& path, const lettrix::SheetPage& page = {}) const;
+
+private:
+    struct Sign {
+        enum class Kind { Painted, Placeholder, Bitmap } kind = Kind::Placeholder;
+        char character = 0;  // of a painted sign
+        QImage bitmap;       // a user's picture
+        QImage enlarged;     // the same, eight times, for the vector formats
+    };
+
+    // Paints page `index` on a painter whose units are pixels at `dpi`, from
+    // the top-left corner of the paper.
+    void paintPage(QPainter& p, const lettrix::SheetLayout& layout, int index, double dpi, bool raster) const;
+    void paintSign(QPainter& p, const Sign& sign, const QRectF& target, bool raster) const;
+
+    int family_;
+    lettrix::Text text_;       // the characters shown (at most 312)
+    std::vector<Sign> signs_;  // one a character
+    std::vector<Sign> key_;    // one a character of the family's alphabet
+    SheetSettings settings_;
+};
+
+// The file names write() uses for a sheet of `pages` pages.
+QStringList SheetFileNames(const QString& path, int pages);
+
+}  // namespace platform
