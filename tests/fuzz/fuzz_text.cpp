@@ -8,7 +8,10 @@
 //     conversion of the whole;
 //   - binary and decimal listings decode back to the text (bytes 0 aside);
 //   - Windows-1252 -> UTF-8 -> Windows-1252 gives the text back, and UTF-8
-//     input converted in two pieces equals the whole conversion.
+//     input converted in two pieces equals the whole conversion;
+//   - the Morse sound of the text's first bytes is as long as measured, made
+//     in pieces of any size, stays within the amplitude and starts and ends
+//     in silence.
 // The first byte chooses the mode, the sharp-s setting and the cut.
 #include <array>
 #include <cstddef>
@@ -22,6 +25,7 @@
 #include "core/cp1252.h"
 #include "core/prep/cleaning.h"
 #include "core/prep/enigma.h"
+#include "core/sound/morse_sound.h"
 #include "core/utf8_input.h"
 
 using namespace lettrix;
@@ -135,5 +139,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decoder.Feed(text.substr(cut), decoded);
     decoder.Finish(decoded);
     Check(decoded == whole);
+
+    // Morse sound of the first bytes (a low rate keeps each run short)
+    sound::MorseSoundSettings soundSettings;
+    soundSettings.wpm = sound::kMaxWpm - data[0] % 21;  // 20 to 40 wpm
+    soundSettings.farnsworthWpm = (data[0] & 0x20) != 0 ? soundSettings.wpm - data[0] % 11 : 0;
+    soundSettings.toneHz = sound::kMinToneHz + data[0] * (sound::kMaxToneHz - sound::kMinToneHz) / 255;
+    soundSettings.sampleRate = sound::kMinSampleRate;
+    Check(sound::CheckSettings(soundSettings).empty());
+    const TextView soundText = text.substr(0, 12);
+    const sound::MorseSoundSize expected = sound::MeasureMorseSound(soundText, soundSettings);
+    sound::MorseSoundGenerator generator(soundText, soundSettings);
+    std::int16_t samples[1024];
+    const std::size_t piece = 1 + (cut * 61) % 1024;
+    std::uint64_t made = 0;
+    std::int16_t first = 0;
+    std::int16_t last = 0;
+    while (const std::size_t n = generator.Fill(samples, piece)) {
+        Check(n == piece || generator.Done());
+        if (made == 0) first = samples[0];
+        last = samples[n - 1];
+        for (std::size_t i = 0; i < n; ++i) Check(samples[i] >= -sound::kAmplitude && samples[i] <= sound::kAmplitude);
+        made += n;
+    }
+    Check(made == expected.samples);
+    Check(generator.skipped() == expected.skipped);
+    Check(first == 0 && last == 0);
     return 0;
 }
