@@ -296,13 +296,14 @@ void PaintSemaphore(QPainter& p, char c) {
         DrawBigMark(p, panel, c, 26);
     } else {
         if (pose->afterNumeralSign) {
-            // A smaller figure, and the numeral sign small in the lower-left
-            // corner, set off by a frame, where no arm of the figure reaches.
-            DrawSignaller(p, QPointF(33, 20), 0.8, *pose);
+            // Two figures side by side, read left to right: the numeral sign
+            // on a white panel, then the digit's letter, a little larger.
+            // Neither reaches into the other's half.
             p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
             p.setBrush(Qt::white);
-            p.drawRect(QRectF(0.5, 37.5, 18, 21));
-            DrawSignaller(p, QPointF(9.5, 46.5), 0.36, sig::kSemaphoreNumeralSign);
+            p.drawRoundedRect(QRectF(1.5, 4.5, 25, 42), 2, 2);
+            DrawSignaller(p, QPointF(14, 24.5), 0.58, sig::kSemaphoreNumeralSign);
+            DrawSignaller(p, QPointF(42.5, 23), 0.62, *pose);
         } else {
             DrawSignaller(p, QPointF(29.5, 24), 1.0, *pose);
         }
@@ -348,7 +349,8 @@ void PaintBraille(QPainter& p, char c) {
 void PaintMorse(QPainter& p, char c) {
     Canvas(p, Qt::white);
     const lettrix::TextView code = sig::MorseCode(c);
-    const double dot = 6.5, dash = 12.5, gap = 3.5, maxWidth = 55;
+    double dot = 6.5, dash = 12.5, gap = 3.5;
+    const double maxWidth = 55;
     auto widthOf = [&](lettrix::TextView part) {
         double w = 0;
         for (char s : part) w += s == '.' ? dot : dash;
@@ -368,14 +370,16 @@ void PaintMorse(QPainter& p, char c) {
             }
         }
     };
-    // Codes of five or more signs go on two lines, the longer half first.
-    if (code.size() < 5 && widthOf(code) <= maxWidth) {
-        drawLine(code, 23);
-    } else {
-        const std::size_t first = (code.size() + 1) / 2;
-        drawLine(code.substr(0, first), 15);
-        drawLine(code.substr(first), 32);
+    // Every code on one line, read left to right; a long one is drawn
+    // narrower, dots, dashes and gaps alike, so that it fits the width.
+    const double natural = widthOf(code);
+    if (natural > maxWidth) {
+        const double f = maxWidth / natural;
+        dot *= f;
+        dash *= f;
+        gap *= f;
     }
+    drawLine(code, 23);
     DrawCornerLabel(p, c);
 }
 

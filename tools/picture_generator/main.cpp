@@ -98,10 +98,10 @@ bool WriteContactSheet(const QDir& folder, int family, const std::vector<Picture
     p.setFont(title);
     const QString prefix = QString::fromLatin1(lettrix::PicturePrefix(family).data(),
                                                static_cast<qsizetype>(lettrix::PicturePrefix(family).size()));
-    const lettrix::TextView title = lettrix::FamilyTitle(family);
+    const lettrix::TextView familyTitle = lettrix::FamilyTitle(family);
     p.drawText(QRect(pad, 4, sheet.width(), header - 4), Qt::AlignVCenter,
                QStringLiteral("%1 (%2*.bmp)")
-                   .arg(QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())), prefix));
+                   .arg(QString::fromLatin1(familyTitle.data(), static_cast<qsizetype>(familyTitle.size())), prefix));
     QFont small(QStringLiteral("DejaVu Sans"));
     small.setPixelSize(11);
     for (std::size_t i = 0; i < set.size(); ++i) {
