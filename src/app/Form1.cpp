@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 
@@ -58,8 +59,10 @@ TForm1::TForm1(lettrix::WorkingState& state, QWidget* parent) : QWidget(parent),
     createControls();
     wireHandlers();
     FormCreate();
-    // On a screen smaller than the window, the controls scroll.
-    new platform::ClientScroller(this, size());
+    createMenus();
+    // On a screen smaller than the window, the controls scroll; the menu bar
+    // stays at the top.
+    new platform::ClientScroller(this, size() - QSize(0, MenuHeight()), MenuBar);
 }
 
 int TForm1::CleaningMode() const { return RadioGroup1->itemIndex(); }

@@ -10,7 +10,11 @@
 #include "platform/Controls.h"
 #include "platform/ReadOnlyMemo.h"
 
+class QAction;
+class QMenu;
+class QMenuBar;
 class TForm2;
+class TCodeTables;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -75,6 +79,16 @@ public:
     platform::StaticText* StaticText6 = nullptr;
     platform::StaticText* StaticText7 = nullptr;
 
+    // The menu bar above the laid-out area (Form1Menu.cpp): the controls
+    // above stand where they stand in a window without it, moved down by its
+    // height. MenuHeight() is that height.
+    QMenuBar* MenuBar = nullptr;
+    QMenu* MenuFile = nullptr;
+    QMenu* MenuEdit = nullptr;
+    QMenu* MenuCodes = nullptr;
+    QMenu* MenuHelp = nullptr;
+    int MenuHeight() const;
+
     // Row numbers along the left edge of the input pane; entry i is row i + 1.
     std::array<platform::Label*, 26> RowLabels{};
 
@@ -114,11 +128,30 @@ public:
     void Button8Click();
     void Button17Click();
 
+    // Menu actions (Form1Menu.cpp).
+    void OpenTextFile();
+    void SaveOutput();
+    void ShowCodeTables();
+    void ShowAbout();
+    // A text read from a file into the input pane: UTF-8, or Windows-1252
+    // when the bytes are not UTF-8. False, with the warning shown and the
+    // pane untouched, when the file cannot be read.
+    bool LoadTextFile(const QString& path);
+    // The visible output panes as one UTF-8 text (two panes under a heading
+    // each); empty when no output pane is shown.
+    std::string OutputForSaving() const;
+
+    // Converters of the "Codes" menu (Form1Menu.cpp): the result goes to
+    // Memo2 under the code's name in Label1, its length to Edit2.
+    void showCodeResult(const QString& caption, lettrix::Text result);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();
+    void createMenus();
+    void addCodeMenu();
     void wireHandlers();
 
     // The cleaning and the ENIGMA preparation share their start and their
@@ -150,4 +183,5 @@ private:
     void launchGraphicWindow(int family, bool enableCodeButton);
 
     lettrix::WorkingState& state_;
+    TCodeTables* codeTables_ = nullptr;
 };

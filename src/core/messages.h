@@ -2,6 +2,8 @@
 // and the command-line tool.
 #pragma once
 
+#include <cstddef>
+
 #include "core/text.h"
 
 namespace lettrix::messages {
@@ -10,5 +12,22 @@ inline constexpr TextView kEmptyInput = "Die Eingabeseite darf nicht leer sein!"
 inline constexpr TextView kNoPolybius = "Die Eingabeseite enth\xE4lt wahrscheinlich keinen Polybius-Code!";
 inline constexpr TextView kNoBinary = "Die Eingabeseite enth\xE4lt wahrscheinlich keinen Bin\xE4r-Code!";
 inline constexpr TextView kNoDecimal = "Die Eingabeseite enth\xE4lt wahrscheinlich keinen ASCII-Dezimal-Code!";
+inline constexpr TextView kNoTeleprinter =
+    "Die Eingabeseite enth\xE4lt wahrscheinlich keinen Fernschreib-Code!";
+inline constexpr TextView kNoSpelling =
+    "Die Eingabeseite enth\xE4lt wahrscheinlich keine Buchstabier-Alphabete!";
+inline constexpr TextView kNoMorse = "Die Eingabeseite enth\xE4lt wahrscheinlich keinen MORSE-Code!";
+inline constexpr TextView kNoBraille = "Die Eingabeseite enth\xE4lt wahrscheinlich keine Braille-Schrift!";
+inline constexpr TextView kNoMorseSound = "Der Text enth\xE4lt kein Zeichen, das einen MORSE-Code hat!";
 
+// The note of a decoder that kept `count` tokens it does not know between
+// brackets, named `one` or `many` ("Wort", "W\xF6rter").
+inline Text UnknownTokens(std::size_t count, TextView one, TextView many) {
+    Text t = DecimalText(count);
+    t += ' ';
+    t += count == 1 ? one : many;
+    t += count == 1 ? " ist unbekannt und steht" : " sind unbekannt und stehen";
+    t += " in eckigen Klammern in der Ausgabe.";
+    return t;
+}
 }  // namespace lettrix::messages

@@ -18,15 +18,17 @@ QRect FitIntoArea(const QRect& frame, const QRect& available) {
     return fitted;
 }
 
-ClientScroller::ClientScroller(QWidget* window, QSize clientSize)
+ClientScroller::ClientScroller(QWidget* window, QSize clientSize, QWidget* fixedTop)
     : QObject(window),
       window_(window),
       client_(clientSize),
+      fixedTop_(fixedTop),
       horizontal_(new QScrollBar(Qt::Horizontal, window)),
       vertical_(new QScrollBar(Qt::Vertical, window)) {
     for (QObject* child : window->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget != nullptr && widget != horizontal_ && widget != vertical_ && !widget->isWindow())
+        if (widget != nullptr && widget != horizontal_ && widget != vertical_ && widget != fixedTop &&
+            !widget->isWindow())
             controls_.emplace_back(widget, widget->pos());
     }
     horizontal_->setObjectName(QStringLiteral("ClientScrollH"));
@@ -46,8 +48,10 @@ ClientScroller::ClientScroller(QWidget* window, QSize clientSize)
     relayout();
 }
 
+int ClientScroller::top() const { return fixedTop_ ? fixedTop_->height() : 0; }
+
 QRect ClientScroller::visibleClientRect() const {
-    QSize area = window_->size();
+    QSize area = window_->size() - QSize(0, top());
     if (vertical_->isVisibleTo(window_)) area.rwidth() -= vertical_->width();
     if (horizontal_->isVisibleTo(window_)) area.rheight() -= horizontal_->height();
     return QRect(QPoint(horizontal_->value(), vertical_->value()), area);
@@ -56,7 +60,7 @@ QRect ClientScroller::visibleClientRect() const {
 void ClientScroller::ensureVisible(QWidget* widget) {
     if (!horizontal_->isVisibleTo(window_) && !vertical_->isVisibleTo(window_)) return;
     // The control's place in the client area, whatever it is nested in.
-    const QRect place(widget->mapTo(window_, QPoint(0, 0)) + visibleClientRect().topLeft(), widget->size());
+    const QRect place(widget->mapTo(window_, QPoint(0, -top())) + visibleClientRect().topLeft(), widget->size());
     const QRect seen = visibleClientRect();
     if (seen.contains(place)) return;
     if (place.right() > seen.right()) horizontal_->setValue(place.right() - seen.width() + 1);
@@ -93,7 +97,12 @@ void ClientScroller::fitIntoScreen() {
 
 void ClientScroller::relayout() {
     const int extent = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vertical_);
-    const QSize size = window_->size();
+    const int top = this->top();
+    const QSize size = window_->size() - QSize(0, top);
+    if (fixedTop_) {
+        fixedTop_->setGeometry(0, 0, window_->width(), top);
+        fixedTop_->raise();
+    }
     bool needH = size.width() < client_.width();
     bool needV = size.height() < client_.height();
     // A scroll bar takes room from the other direction.
@@ -109,8 +118,8 @@ void ClientScroller::relayout() {
     vertical_->setPageStep(std::max(height, 1));
     horizontal_->setSingleStep(20);
     vertical_->setSingleStep(20);
-    horizontal_->setGeometry(0, height, width, extent);
-    vertical_->setGeometry(width, 0, extent, height);
+    horizontal_->setGeometry(0, top + height, width, extent);
+    vertical_->setGeometry(width, top, extent, height);
     horizontal_->raise();
     vertical_->raise();
     scroll();

@@ -23,12 +23,15 @@ class ClientScroller : public QObject {
     Q_OBJECT
 public:
     // Takes the window's child controls at their present places as the
-    // client area of `clientSize`.
-    ClientScroller(QWidget* window, QSize clientSize);
+    // client area of `clientSize`. A `fixedTop` control (a menu bar) stays at
+    // the top across the window's width and does not scroll; the client area
+    // starts below it.
+    ClientScroller(QWidget* window, QSize clientSize, QWidget* fixedTop = nullptr);
 
     QScrollBar* horizontal() const { return horizontal_; }
     QScrollBar* vertical() const { return vertical_; }
-    // The part of the client area in sight.
+    // The part of the client area in sight, in client coordinates (0, 0 is
+    // the top left corner below the fixed top control).
     QRect visibleClientRect() const;
     // Scrolls so that `widget`, a control of the window, is in sight.
     void ensureVisible(QWidget* widget);
@@ -40,9 +43,11 @@ private:
     void relayout();
     void scroll();
     void fitIntoScreen();
+    int top() const;
 
     QWidget* window_;
     QSize client_;
+    QPointer<QWidget> fixedTop_;
     QScrollBar* horizontal_;
     QScrollBar* vertical_;
     std::vector<std::pair<QPointer<QWidget>, QPoint>> controls_;

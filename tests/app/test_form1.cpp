@@ -1,5 +1,6 @@
 // The main window: start state, toolkit behaviour, and the cleaning button.
 #include <QAccessible>
+#include <QMenuBar>
 #include <QStyle>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -58,7 +59,8 @@ const QList<ButtonRow>& ButtonColumn() {
 QStringList EnabledButtons(TForm1& f) {
     QStringList names;
     for (auto* b : f.findChildren<QAbstractButton*>())
-        if (b->isEnabled() && !qobject_cast<QRadioButton*>(b) && !qobject_cast<QCheckBox*>(b))
+        if (b->isEnabled() && !qobject_cast<QRadioButton*>(b) && !qobject_cast<QCheckBox*>(b) &&
+            b->parentWidget() != f.MenuBar)
             names << b->objectName();
     names.sort();
     return names;
@@ -192,8 +194,11 @@ void TestForm1::controlTable() {
         auto* w = f.findChild<QWidget*>(QString::fromLatin1(row.name));
         QVERIFY2(w != nullptr, row.name);
         QCOMPARE(w->parentWidget()->objectName(), QString::fromLatin1(row.parent));
-        if (row.geometry.size().isEmpty()) QCOMPARE(w->pos(), row.geometry.topLeft());
-        else QCOMPARE(w->geometry(), row.geometry);
+        // Places in the window are relative to the laid-out area below the menu bar.
+        const QPoint area = QString::fromLatin1(row.parent) == QStringLiteral("Form1") ? QPoint(0, f.MenuHeight())
+                                                                                      : QPoint();
+        if (row.geometry.size().isEmpty()) QCOMPARE(w->pos() - area, row.geometry.topLeft());
+        else QCOMPARE(w->geometry().translated(-area), row.geometry);
         QString caption;
         if (auto* label = qobject_cast<QLabel*>(w)) caption = label->text();
         else if (auto* box = qobject_cast<QGroupBox*>(w)) caption = box->title();
@@ -220,7 +225,9 @@ void TestForm1::controlTable() {
     };
     for (int i = 0; i < items.size(); ++i) QCOMPARE(f.RadioGroup1->item(i)->text(), items[i]);
     QCOMPARE(f.pos(), QPoint(267, 95));
-    QCOMPARE(f.size(), QSize(1297, 883));
+    QVERIFY(f.MenuHeight() > 0);
+    QCOMPARE(f.MenuBar->geometry(), QRect(0, 0, 1297, f.MenuHeight()));
+    QCOMPARE(f.size(), QSize(1297, 883 + f.MenuHeight()));
     QCOMPARE(f.StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1_Panel0"))->width(), 50);
     QCOMPARE(f.StatusBar1->findChild<QLabel*>(QStringLiteral("StatusBar1_Panel1"))->width(), 300);
     for (int i = 0; i < 26; ++i) {

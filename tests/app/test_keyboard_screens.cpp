@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -318,10 +319,13 @@ void TestKeyboardScreens::smallWindowScrolls() {
     const QRect closeButton(f.BitBtn3->mapTo(&f, QPoint(0, 0)), f.BitBtn3->size());
     QVERIFY(QRect(QPoint(0, 0), f.size()).contains(closeButton));
     QVERIFY(f.Panel1->pos() != QPoint(0, 0));
-    f.resize(1297, 883);
+    // The menu bar does not scroll.
+    QCOMPARE(f.MenuBar->pos(), QPoint(0, 0));
+    QVERIFY(f.Panel1->y() < f.MenuHeight() || f.Panel1->x() < 0);
+    f.resize(1297, 883 + f.MenuHeight());
     QVERIFY(!scroller->horizontal()->isVisible() && !scroller->vertical()->isVisible());
-    QCOMPARE(f.Panel1->pos(), QPoint(0, 0));
-    QCOMPARE(f.StatusBar1->pos(), QPoint(0, 864));
+    QCOMPARE(f.Panel1->pos(), QPoint(0, f.MenuHeight()));
+    QCOMPARE(f.StatusBar1->pos(), QPoint(0, 864 + f.MenuHeight()));
 }
 
 QTEST_MAIN(TestKeyboardScreens)

@@ -1,6 +1,8 @@
 // The result of the converters that fill both output panes.
 #pragma once
 
+#include <cstddef>
+
 #include "core/text.h"
 
 namespace lettrix {
@@ -9,6 +11,19 @@ namespace lettrix {
 struct TwoTexts {
     Text first;
     Text second;
+};
+
+}  // namespace lettrix
+
+namespace lettrix {
+
+// The result of a decoder that reads a text as tokens (groups, words, signs):
+// `text` the decoded characters, with every token the code does not know
+// kept between brackets ("[XYZ]"); `known` and `unknown` count the tokens.
+struct DecodedText {
+    Text text;
+    std::size_t known = 0;
+    std::size_t unknown = 0;
 };
 
 }  // namespace lettrix

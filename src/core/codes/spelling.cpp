@@ -1,6 +1,7 @@
 #include "core/codes/spelling.h"
 
 #include "core/codes/code_table.h"
+#include "core/codes/tokens.h"
 
 namespace lettrix {
 namespace {
@@ -53,6 +54,59 @@ const SpellingCodes& Codes() {
     return codes;
 }
 
+// Upper case for the letters of Windows-1252 that the words use: a-z and
+// the accented small letters (0xE0-0xFE but the division sign).
+inline char FoldCase(char c) {
+    const unsigned char b = Byte(c);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b != 0xF7 && b != 0xFF)) return static_cast<char>(b - 0x20);
+    return c;
+}
+
+// The words by length and first letter: each slot holds the few words
+// starting so, with their letter.
+constexpr std::size_t kLongestWord = 15;
+struct WordEntry {
+    TextView word;  // without the trailing space
+    char letter;
+};
+struct WordIndex {
+    std::array<std::array<std::array<WordEntry, 3>, 26>, kLongestWord + 1> slots{};
+};
+
+const WordIndex& Index() {
+    static const WordIndex index = [] {
+        WordIndex t;
+        for (int i = 0; i < 26; ++i)
+            for (TextView word : {kSpellingTable[i].international, kSpellingTable[i].german}) {
+                word.remove_suffix(1);
+                auto& slot = t.slots[word.size()][static_cast<std::size_t>(word[0] - 'A')];
+                for (auto& entry : slot) {
+                    if (entry.word == word) break;  // VICTOR is in both
+                    if (entry.word.empty()) {
+                        entry = {word, static_cast<char>('A' + i)};
+                        break;
+                    }
+                }
+            }
+        return t;
+    }();
+    return index;
+}
+
+// The letter `token` spells, or 0.
+char LetterOf(const WordIndex& index, TextView token) {
+    if (token.size() > kLongestWord || token.empty()) return 0;
+    const char first = FoldCase(token[0]);
+    if (first < 'A' || first > 'Z') return 0;
+    for (const WordEntry& entry : index.slots[token.size()][static_cast<std::size_t>(first - 'A')]) {
+        if (entry.word.empty()) return 0;
+        bool same = true;
+        for (std::size_t i = 1; i < token.size(); ++i) same &= FoldCase(token[i]) == entry.word[i];
+        if (same) return entry.letter;
+    }
+    return 0;
+}
+
 }  // namespace
 
 SpellingWords SpellingWordsOf(char c) {
@@ -75,6 +129,26 @@ Text SpellColumn(TextView text, std::size_t count, bool german) {
     const SpellingCodes& codes = Codes();
     Text out;
     (german ? codes.german : codes.international).AppendCodes(part, out);
+    return out;
+}
+
+DecodedText DecodeSpelling(TextView text) {
+    static constexpr Separators kSeparators(" \t,");
+    const WordIndex& index = Index();
+    DecodedText out;
+    out.text.reserve(text.size() / 5 + 16);
+    ScanTokens(
+        text, kSeparators,
+        [&](TextView token) {
+            if (const char letter = LetterOf(index, token); letter != 0) {
+                out.text.push_back(letter);
+                ++out.known;
+            } else {
+                AppendUnknown(token, out.text);
+                ++out.unknown;
+            }
+        },
+        [&](char c) { out.text.push_back(c); });
     return out;
 }
 

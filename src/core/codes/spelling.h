@@ -25,4 +25,10 @@ TwoTexts SpellText(TextView text, std::size_t count);
 // One column of the same: the international words, or the German ones.
 Text SpellColumn(TextView text, std::size_t count, bool german);
 
+// Reads spelling words of either alphabet back into letters: words separated
+// by spaces, tabs, commas or line breaks, upper or lower case ("alpha",
+// "C\xE4sar"). A word of neither alphabet is kept between brackets; line
+// breaks are kept.
+DecodedText DecodeSpelling(TextView text);
+
 }  // namespace lettrix

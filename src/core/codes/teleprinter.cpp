@@ -1,6 +1,7 @@
 #include "core/codes/teleprinter.h"
 
 #include "core/codes/code_table.h"
+#include "core/codes/tokens.h"
 
 namespace lettrix {
 namespace {
@@ -56,6 +57,27 @@ const ByteCodeTable<8>& Table(TeleprinterCode code) {
     return tables.table[static_cast<int>(code)];
 }
 
+// The character of each five-unit value (units 1 to 5 as bits 4 to 0), 0
+// for none. Digits share their groups with letters and come first in the
+// table, so the letters win.
+using GroupCharacters = std::array<char, 32>;
+
+const GroupCharacters& Characters(TeleprinterCode code) {
+    static const std::array<GroupCharacters, 3> all = [] {
+        std::array<GroupCharacters, 3> t{};
+        for (int c = 0; c < 3; ++c)
+            for (const auto& row : kTeleprinterTable) {
+                const TextView group = Table(static_cast<TeleprinterCode>(c))[Byte(row.character)];
+                if (group.empty()) continue;
+                unsigned value = 0;
+                for (std::size_t i = 0; i < 5; ++i) value = (value << 1) | static_cast<unsigned>(group[i] - '0');
+                t[static_cast<std::size_t>(c)][value] = row.character;
+            }
+        return t;
+    }();
+    return all[static_cast<std::size_t>(code)];
+}
+
 }  // namespace
 
 TextView TeleprinterGroup(TeleprinterCode code, char c) {
@@ -66,6 +88,34 @@ TextView TeleprinterGroup(TeleprinterCode code, char c) {
 Text EncodeTeleprinter(TextView text, std::size_t count, TeleprinterCode code) {
     Text out;
     Table(code).AppendCodes(Prefix(text, count), out);
+    return out;
+}
+
+DecodedText DecodeTeleprinter(TextView text, TeleprinterCode code) {
+    static constexpr Separators kSeparators(" \t");
+    const GroupCharacters& characters = Characters(code);
+    DecodedText out;
+    out.text.reserve(text.size() / 6 + 16);
+    ScanTokens(
+        text, kSeparators,
+        [&](TextView token) {
+            if (token.size() == 5) {
+                unsigned value = 0;
+                bool binary = true;
+                for (char c : token) {
+                    binary &= c == '0' || c == '1';
+                    value = (value << 1) | (static_cast<unsigned>(c) & 1u);
+                }
+                if (binary && characters[value] != 0) {
+                    out.text.push_back(characters[value]);
+                    ++out.known;
+                    return;
+                }
+            }
+            AppendUnknown(token, out.text);
+            ++out.unknown;
+        },
+        [&](char c) { out.text.push_back(c); });
     return out;
 }
 

@@ -1,0 +1,298 @@
+// The menu bar of the main window: files, editing of the panes, the
+// converters of the "Codes" menu and the help. createMenus() builds it; the
+// bar sits above the laid-out area, which moves down by its height.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <new>
+#include <utility>
+
+#include "app/Form1.h"
+#include "charts/CodeTables.h"
+#include "core/codes/braille.h"
+#include "core/codes/morse.h"
+#include "core/codes/spelling.h"
+#include "core/codes/teleprinter.h"
+#include "core/cp1252.h"
+#include "core/messages.h"
+#include "core/utf8_input.h"
+#include "platform/Dialogs.h"
+#include "platform/Encoding.h"
+#include "platform/FileDialogs.h"
+#include "platform/PictureSource.h"
+
+using lettrix::Text;
+using lettrix::TextView;
+
+namespace {
+
+const QString kTextFilter = QStringLiteral("Textdateien (*.txt);;Alle Dateien (*)");
+
+QAction* AddAction(QMenu* menu, const char* name, const QString& caption, std::function<void()> handler,
+                   const QKeySequence& shortcut = {}) {
+    auto* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    QObject::connect(action, &QAction::triggered, menu,
+                     [handler = std::move(handler)] { platform::RunGuarded(handler); });
+    return action;
+}
+
+QString Quoted(const QString& path) { return QStringLiteral("\u201E%1\u201C").arg(QFileInfo(path).fileName()); }
+
+}  // namespace
+
+int TForm1::MenuHeight() const { return MenuBar != nullptr ? MenuBar->height() : 0; }
+
+void TForm1::createMenus() {
+    MenuBar = new QMenuBar(this);
+    MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    MenuBar->setAccessibleName(QStringLiteral("Men\u00FCleiste"));
+    // Alt+E, Alt+W and Alt+C belong to the buttons.
+    MenuFile = MenuBar->addMenu(QStringLiteral("&Datei"));
+    MenuFile->setObjectName(QStringLiteral("MenuFile"));
+    AddAction(MenuFile, "ActionOpen", QStringLiteral("Text \u00F6&ffnen\u2026"), [this] { OpenTextFile(); },
+              QKeySequence::Open);
+    AddAction(MenuFile, "ActionSave", QStringLiteral("Ausgabe &speichern unter\u2026"), [this] { SaveOutput(); },
+              QKeySequence::Save);
+    MenuFile->addSeparator();
+    AddAction(MenuFile, "ActionQuit", QStringLiteral("&Beenden"), [this] { close(); });
+
+    MenuEdit = MenuBar->addMenu(QStringLiteral("&Bearbeiten"));
+    MenuEdit->setObjectName(QStringLiteral("MenuEdit"));
+    // The pane with the focus; the input pane when no pane has it.
+    auto readOnlyPane = [this]() -> platform::ReadOnlyMemo* {
+        QWidget* focused = focusWidget();
+        if (focused == Memo2 || focused == Memo3) return static_cast<platform::ReadOnlyMemo*>(focused);
+        return nullptr;
+    };
+    AddAction(MenuEdit, "ActionCut", QStringLiteral("&Ausschneiden"), [this, readOnlyPane] {
+        if (readOnlyPane() == nullptr) Memo1->cut();
+    });
+    AddAction(MenuEdit, "ActionCopy", QStringLiteral("&Kopieren"), [this, readOnlyPane] {
+        if (auto* pane = readOnlyPane()) pane->copy();
+        else Memo1->copy();
+    });
+    AddAction(MenuEdit, "ActionPaste", QStringLiteral("E&inf\u00FCgen"), [this, readOnlyPane] {
+        if (readOnlyPane() == nullptr) Memo1->paste();
+    });
+    MenuEdit->addSeparator();
+    AddAction(MenuEdit, "ActionSelectAll", QStringLiteral("Alles &markieren"), [this, readOnlyPane] {
+        if (auto* pane = readOnlyPane()) pane->selectAll();
+        else Memo1->selectAll();
+    });
+
+    MenuCodes = MenuBar->addMenu(QStringLiteral("C&odes"));
+    MenuCodes->setObjectName(QStringLiteral("MenuCodes"));
+    addCodeMenu();
+
+    MenuHelp = MenuBar->addMenu(QStringLiteral("&Hilfe"));
+    MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
+    AddAction(MenuHelp, "ActionTables", QStringLiteral("&Code-Tafeln"), [this] { ShowCodeTables(); });
+    AddAction(MenuHelp, "ActionAbout", QStringLiteral("\u00DC&ber Lettrix"), [this] { ShowAbout(); });
+
+    for (QMenu* menu : {MenuFile, MenuEdit, MenuCodes, MenuHelp})
+        menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
+    // The button that shows the menus a narrow bar has no room for.
+    for (auto* button : MenuBar->findChildren<QAbstractButton*>())
+        button->setAccessibleName(QStringLiteral("Weitere Menüs"));
+
+    // The bar above the laid-out area: the window grows by its height.
+    const int height = MenuBar->sizeHint().height();
+    MenuBar->setGeometry(0, 0, width(), height);
+    Panel1->move(Panel1->pos() + QPoint(0, height));
+    StatusBar1->move(StatusBar1->pos() + QPoint(0, height));
+    resize(width(), this->height() + height);
+}
+
+// ---- Datei
+
+bool TForm1::LoadTextFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        platform::MessageBoxWarning(QStringLiteral("%1 ist ein Ordner, keine Textdatei.").arg(Quoted(path)));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        platform::MessageBoxWarning(QStringLiteral("Die Datei %1 kann nicht gelesen werden (%2).")
+                                        .arg(Quoted(path), file.errorString()));
+        return false;
+    }
+    try {
+        std::string bytes;
+        if (file.size() > 0) bytes.reserve(static_cast<std::size_t>(file.size()));
+        char buffer[1 << 16];
+        for (;;) {
+            const qint64 n = file.read(buffer, sizeof buffer);
+            if (n < 0) {
+                platform::MessageBoxWarning(QStringLiteral("Die Datei %1 kann nicht gelesen werden (%2).")
+                                                .arg(Quoted(path), file.errorString()));
+                return false;
+            }
+            if (n == 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        (void)QString(utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+        const Text text = utf8.hasError() ? lettrix::NormalizeLineBreaks(bytes) : lettrix::DecodeUtf8Input(bytes);
+        std::string().swap(bytes);
+        Memo1->setText(text);
+    } catch (const std::bad_alloc&) {
+        platform::MessageBoxWarning(
+            QStringLiteral("Die Datei %1 ist zu gro\u00DF f\u00FCr den freien Speicher.").arg(Quoted(path)));
+        return false;
+    } catch (const std::length_error&) {
+        platform::MessageBoxWarning(
+            QStringLiteral("Die Datei %1 ist zu gro\u00DF f\u00FCr den freien Speicher.").arg(Quoted(path)));
+        return false;
+    }
+    return true;
+}
+
+void TForm1::OpenTextFile() {
+    const QString path = platform::ChooseFileToOpen(this, QStringLiteral("Text \u00F6ffnen"), kTextFilter);
+    if (path.isEmpty()) return;
+    platform::BusyCursor busy;
+    LoadTextFile(path);
+}
+
+std::string TForm1::OutputForSaving() const {
+    const bool first = Memo2->isVisibleTo(this);
+    const bool second = Memo3->isVisibleTo(this);
+    std::string out;
+    if (first && second) {
+        out = "Ausgabe 1\n\n" + lettrix::Cp1252ToUtf8(Memo2->text()) + "\n\nAusgabe 2\n\n" +
+              lettrix::Cp1252ToUtf8(Memo3->text()) + "\n";
+    } else if (first || second) {
+        out = lettrix::Cp1252ToUtf8((first ? Memo2 : Memo3)->text());
+    }
+    return out;
+}
+
+void TForm1::SaveOutput() {
+    if (!Memo2->isVisibleTo(this) && !Memo3->isVisibleTo(this)) {
+        platform::MessageBoxWarning(QStringLiteral("Es gibt keine Ausgabe zum Speichern."));
+        return;
+    }
+    const QString path =
+        platform::ChooseFileToSave(this, QStringLiteral("Ausgabe speichern unter"), kTextFilter);
+    if (path.isEmpty()) return;
+    platform::BusyCursor busy;
+    const std::string text = OutputForSaving();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.flush()) {
+        platform::MessageBoxWarning(QStringLiteral("Die Datei %1 kann nicht geschrieben werden (%2).")
+                                        .arg(Quoted(path), file.errorString()));
+    }
+}
+
+// ---- Hilfe
+
+void TForm1::ShowCodeTables() {
+    if (codeTables_ == nullptr) {
+        codeTables_ = new TCodeTables(this);
+        codeTables_->onSign([this](char c) {
+            Text text = Memo1->text();
+            text.push_back(c);
+            Memo1->setText(text);
+        });
+    }
+    codeTables_->show();
+    codeTables_->raise();
+    codeTables_->activateWindow();
+}
+
+void TForm1::ShowAbout() {
+    const platform::PictureSource& source = platform::CurrentPictureSource();
+    const QString folder = source.folder.isEmpty() ? QStringLiteral("das Arbeitsverzeichnis") : source.folder;
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("\u00DCber Lettrix"),
+                                QStringLiteral("Lettrix %1\n\nWandelt Texte in klassische Codes und zur\u00FCck.\n\n"
+                                               "Lizenz: GPL-3.0-or-later\n\nBilder werden gelesen aus: %2")
+                                    .arg(QStringLiteral(LETTRIX_VERSION), folder),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("AboutBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+// ---- Codes
+
+void TForm1::showCodeResult(const QString& caption, Text result) {
+    Label1->setCaption(caption);
+    Memo3->hide();
+    Label3->hide();
+    Label5->hide();
+    Memo2->show();
+    Edit2->setText(lettrix::DecimalText(result.size()));
+    Memo2->setText(std::move(result));
+}
+
+void TForm1::addCodeMenu() {
+    using lettrix::DecodedText;
+    using lettrix::TeleprinterCode;
+    namespace messages = lettrix::messages;
+    struct Decoder {
+        const char* name;
+        QString entry;
+        QString caption;
+        DecodedText (*decode)(TextView);
+        TextView none;
+        TextView one;
+        TextView many;
+    };
+    auto encoder = [this](const char* name, const QString& entry, const QString& caption, Text (*encode)(TextView)) {
+        AddAction(MenuCodes, name, entry, [this, caption, encode] { showCodeResult(caption, encode(Memo1->text())); });
+    };
+    auto decoder = [this](const Decoder& d) {
+        AddAction(MenuCodes, d.name, d.entry, [this, d] {
+            const DecodedText decoded = d.decode(Memo1->text());
+            Label1->setCaption(d.caption);
+            Memo3->hide();
+            Label3->hide();
+            Label5->hide();
+            if (decoded.known == 0) {
+                // Nothing decoded: the pane keeps nothing of an earlier result.
+                Memo2->clear();
+                Memo2->hide();
+                Edit2->setText("0");
+                platform::MessageBoxWarning(d.none);
+                return;
+            }
+            showCodeResult(d.caption, decoded.text);
+            if (decoded.unknown > 0) platform::MessageBoxWarning(messages::UnknownTokens(decoded.unknown, d.one, d.many));
+        });
+    };
+    encoder("ActionMorse", QStringLiteral("Text zu &MORSE-Code"), QStringLiteral("MORSE-Code"), &lettrix::EncodeMorse);
+    decoder({"ActionMorseDecode", QStringLiteral("MORSE-Code zu &Text"), QStringLiteral("MORSE-Code"),
+             &lettrix::DecodeMorse, messages::kNoMorse, "Zeichen", "Zeichen"});
+    encoder("ActionBraille", QStringLiteral("Text zu B&raille-Punkten"), QStringLiteral("Braille-Schrift"),
+            &lettrix::EncodeBrailleDots);
+    decoder({"ActionBrailleDecode", QStringLiteral("Braille-&Punkte zu Text"), QStringLiteral("Braille-Schrift"),
+             &lettrix::DecodeBraille, messages::kNoBraille, "Zelle", "Zellen"});
+    MenuCodes->addSeparator();
+    decoder({"ActionCcitt2Decode", QStringLiteral("CCITT-&2 zu Text"), QStringLiteral("Typ CCITT2-Code - Murray-Code"),
+             [](TextView t) { return lettrix::DecodeTeleprinter(t, TeleprinterCode::Ccitt2); },
+             messages::kNoTeleprinter, "Gruppe", "Gruppen"});
+    decoder({"ActionCcitt2MirroredDecode", QStringLiteral("CCITT-2 &gespiegelt zu Text"),
+             QStringLiteral("Typ CCITT-2 Murray-Code gespiegelt"),
+             [](TextView t) { return lettrix::DecodeTeleprinter(t, TeleprinterCode::Ccitt2Mirrored); },
+             messages::kNoTeleprinter, "Gruppe", "Gruppen"});
+    decoder({"ActionCcitt1Decode", QStringLiteral("CCITT-&1 zu Text (Buchstaben)"),
+             QStringLiteral("Typ CCITT1-Code - Baudot-Code"),
+             [](TextView t) { return lettrix::DecodeTeleprinter(t, TeleprinterCode::Ccitt1); },
+             messages::kNoTeleprinter, "Gruppe", "Gruppen"});
+    MenuCodes->addSeparator();
+    decoder({"ActionSpellDecode", QStringLiteral("B&uchstabier-Alphabete zu Text"),
+             QStringLiteral("Buchstabieralphabete"), &lettrix::DecodeSpelling, messages::kNoSpelling, "Wort",
+             "W\xF6rter"});
+}

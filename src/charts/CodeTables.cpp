@@ -1,0 +1,202 @@
+#include "charts/CodeTables.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/codes/ascii_codes.h"
+#include "core/codes/braille.h"
+#include "core/codes/morse.h"
+#include "core/codes/polybius.h"
+#include "core/codes/spelling.h"
+#include "core/codes/teleprinter.h"
+#include "core/graphic/picture_names.h"
+#include "core/graphic/signal_tables.h"
+#include "platform/Dialogs.h"
+#include "platform/Encoding.h"
+#include "platform/PictureCell.h"
+
+using lettrix::Text;
+using lettrix::TextView;
+
+namespace {
+
+QString Q(TextView text) { return platform::ToQString(text); }
+
+QString Trimmed(TextView text) { return Q(text).trimmed(); }
+
+QTableWidget* NewTable(const QString& name, const QStringList& columns, int rows) {
+    auto* table = new QTableWidget(rows, static_cast<int>(columns.size()));
+    table->setObjectName(name);
+    table->setAccessibleName(name);
+    table->setHorizontalHeaderLabels(columns);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    return table;
+}
+
+void SetCell(QTableWidget* table, int row, int column, const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    table->setItem(row, column, item);
+}
+
+// A Polybius square: rows and columns numbered from 1, each cell the
+// symbols whose pair names it.
+QTableWidget* PolybiusSquare(const QString& name, int size, TextView (*pair)(char)) {
+    auto* table = NewTable(name, {}, size);
+    table->setColumnCount(size);
+    QStringList numbers;
+    for (int i = 1; i <= size; ++i) numbers << QString::number(i);
+    table->setHorizontalHeaderLabels(numbers);
+    table->setVerticalHeaderLabels(numbers);
+    table->verticalHeader()->show();
+    for (TextView symbols : {TextView("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), TextView("0123456789")})
+        for (char c : symbols) {
+            const TextView p = pair(c);
+            if (p.size() < 2) continue;
+            const int row = p[0] - '1', column = p[1] - '1';
+            QTableWidgetItem* item = table->item(row, column);
+            if (item == nullptr) SetCell(table, row, column, QString(QChar(c)));
+            else item->setText(item->text() + QStringLiteral("/") + QChar(c));
+        }
+    return table;
+}
+
+QString CharacterName(char c) { return c == ' ' ? QStringLiteral("Leerzeichen") : QString(QChar(c)); }
+
+// A sign of a picture family as a key: its picture (or, without one, its
+// character) above its character and code.
+class SignKey : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            animateClick();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+};
+
+}  // namespace
+
+TCodeTables::TCodeTables(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("CodeTables"));
+    setWindowTitle(QStringLiteral("Code-Tafeln"));
+    resize(900, 700);
+    auto* layout = new QVBoxLayout(this);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("CodeTablePages"));
+    pages_->setAccessibleName(QStringLiteral("Code-Tafeln"));
+    layout->addWidget(pages_);
+
+    pages_->addTab(PolybiusSquare(QStringLiteral("Polybius 5 x 5"), 5, &lettrix::Polybius5Pair),
+                   QStringLiteral("Polybius 5 \u00D7 5"));
+    pages_->addTab(PolybiusSquare(QStringLiteral("Polybius 6 x 6"), 6, &lettrix::Polybius6Pair),
+                   QStringLiteral("Polybius 6 \u00D7 6"));
+
+    auto* spelling = NewTable(QStringLiteral("Buchstabier-Alphabete"),
+                              {QStringLiteral("Buchstabe"), QStringLiteral("International"),
+                               QStringLiteral("Deutsch")},
+                              26);
+    for (int i = 0; i < 26; ++i) {
+        const char c = static_cast<char>('A' + i);
+        const lettrix::SpellingWords words = lettrix::SpellingWordsOf(c);
+        SetCell(spelling, i, 0, QString(QChar(c)));
+        SetCell(spelling, i, 1, Trimmed(words.international));
+        SetCell(spelling, i, 2, Trimmed(words.german));
+    }
+    pages_->addTab(spelling, QStringLiteral("Buchstabier-Alphabete"));
+
+    const TextView teleprinterCharacters = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    auto* teleprinter = NewTable(QStringLiteral("Fernschreib-Codes"),
+                                 {QStringLiteral("Zeichen"), QStringLiteral("CCITT-2"),
+                                  QStringLiteral("CCITT-2 gespiegelt"), QStringLiteral("CCITT-1")},
+                                 static_cast<int>(teleprinterCharacters.size()));
+    for (int i = 0; i < static_cast<int>(teleprinterCharacters.size()); ++i) {
+        const char c = teleprinterCharacters[static_cast<std::size_t>(i)];
+        SetCell(teleprinter, i, 0, CharacterName(c));
+        SetCell(teleprinter, i, 1, Q(lettrix::TeleprinterGroup(lettrix::TeleprinterCode::Ccitt2, c)));
+        SetCell(teleprinter, i, 2, Q(lettrix::TeleprinterGroup(lettrix::TeleprinterCode::Ccitt2Mirrored, c)));
+        SetCell(teleprinter, i, 3, Q(lettrix::TeleprinterGroup(lettrix::TeleprinterCode::Ccitt1, c)));
+    }
+    pages_->addTab(teleprinter, QStringLiteral("Fernschreib-Codes"));
+
+    auto* ascii = NewTable(QStringLiteral("ASCII-Code"),
+                           {QStringLiteral("Zeichen"), QStringLiteral("Dezimal"), QStringLiteral("Hexadezimal"),
+                            QStringLiteral("Bin\u00E4r")},
+                           256 - 32);
+    for (int v = 32; v < 256; ++v) {
+        const char c = static_cast<char>(v);
+        const TextView one(&c, 1);
+        SetCell(ascii, v - 32, 0, CharacterName(c) == QStringLiteral(" ") ? QString() : Q(one));
+        SetCell(ascii, v - 32, 1, Trimmed(lettrix::AsciiColumn(one, 1, false)));
+        SetCell(ascii, v - 32, 2, Trimmed(lettrix::AsciiColumn(one, 1, true)));
+        SetCell(ascii, v - 32, 3, Trimmed(lettrix::EncodeBinary(one)));
+    }
+    SetCell(ascii, 0, 0, CharacterName(' '));
+    pages_->addTab(ascii, QStringLiteral("ASCII-Code"));
+
+    for (int family : {lettrix::kFamilyMorse, lettrix::kFamilyBraille, lettrix::kFamilySemaphore,
+                       lettrix::kFamilyFlags})
+        pages_->addTab(signPage(family), Q(lettrix::FamilyTitle(family)));
+}
+
+QWidget* TCodeTables::signPage(int family) {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("SignPage%1").arg(family));
+    scroll->setAccessibleName(Q(lettrix::FamilyTitle(family)));
+    auto* keys = new QWidget;
+    auto* grid = new QGridLayout(keys);
+    const TextView characters = lettrix::signal_codes::kSignalCharacters;
+    int index = 0;
+    for (char c : characters) {
+        Text code;
+        if (family == lettrix::kFamilyMorse) code = lettrix::EncodeMorse(TextView(&c, 1));
+        if (family == lettrix::kFamilyBraille) code = lettrix::EncodeBrailleDots(TextView(&c, 1));
+        auto* key = new SignKey(keys);
+        key->setObjectName(QStringLiteral("Sign%1_%2").arg(family).arg(static_cast<int>(static_cast<unsigned char>(c))));
+        key->setAccessibleName(QStringLiteral("Zeichen %1").arg(CharacterName(c)));
+        QString caption = CharacterName(c);
+        if (!code.empty()) caption += QStringLiteral("\n") + Trimmed(code);
+        key->setText(caption);
+        try {
+            const QImage picture =
+                platform::LoadBitmapFile(lettrix::PictureName(family, static_cast<unsigned char>(c)));
+            key->setIcon(QIcon(QPixmap::fromImage(picture)));
+            key->setIconSize(picture.size());
+            key->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        } catch (const platform::Error&) {
+            key->setToolButtonStyle(Qt::ToolButtonTextOnly);  // no picture: the character alone
+        }
+        key->setFocusPolicy(Qt::StrongFocus);
+        key->setMinimumSize(72, 48);
+        connect(key, &QToolButton::clicked, this, [this, c] { signClicked(c); });
+        grid->addWidget(key, index / 9, index % 9);
+        ++index;
+    }
+    scroll->setWidget(keys);
+    scroll->setWidgetResizable(true);
+    return scroll;
+}
+
+void TCodeTables::signClicked(char c) {
+    if (onSign_) onSign_(c);
+}
+
+void TCodeTables::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

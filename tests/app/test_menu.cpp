@@ -1,0 +1,350 @@
+// The main window's menu bar: its place above the laid-out area and its
+// accelerators, opening and saving files, the editing entries, the
+// converters of "Codes" and the code tables, through real menu actions.
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <QTableWidget>
+#include <QScreen>
+
+#include "app_fixture.h"
+#include "charts/CodeTables.h"
+#include "core/graphic/picture_names.h"
+#include "platform/FileDialogs.h"
+
+using lettrix::Text;
+
+namespace {
+
+QByteArray B(const Text& text) { return QByteArray::fromStdString(text); }
+
+// Answers the file dialogs with a fixed path.
+struct FixedChooser : platform::FileChooser {
+    QString path;
+    QString openFile(QWidget*, const QString&, const QString&) override { return path; }
+    QString saveFile(QWidget*, const QString&, const QString&) override { return path; }
+};
+
+class MenuFixture : public AppFixture {
+public:
+    MenuFixture() { old_ = platform::SetFileChooser(&chooser); }
+    ~MenuFixture() { platform::SetFileChooser(old_); }
+
+    void trigger(const char* name) {
+        auto* action = form1->findChild<QAction*>(QString::fromLatin1(name));
+        QVERIFY2(action != nullptr, name);
+        QVERIFY(action->isEnabled());
+        action->trigger();
+    }
+
+    FixedChooser chooser;
+
+private:
+    platform::FileChooser* old_ = nullptr;
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+}  // namespace
+
+class TestMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void menuBarAboveTheLaidOutArea();
+    void menuAcceleratorsLeaveTheButtonsTheirs();
+    void openText_data();
+    void openText();
+    void saveOutput();
+    void editEntriesActOnTheFocusedPane();
+    void codeConverters_data();
+    void codeConverters();
+    void decoderThatFindsNothingLeavesNothingStale();
+    void unknownTokensAreCountedInTheWarning();
+    void aboutNamesVersionLicenceAndPictures();
+    void codeTablesAndSignKeys();
+};
+
+void TestMenu::menuBarAboveTheLaidOutArea() {
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    const int h = f.MenuHeight();
+    QVERIFY(h > 10);
+    QCOMPARE(f.MenuBar->geometry(), QRect(0, 0, f.width(), h));
+    QCOMPARE(f.Panel1->pos(), QPoint(0, h));
+    QCOMPARE(f.StatusBar1->pos(), QPoint(0, 864 + h));
+    QStringList titles;
+    for (QAction* a : f.MenuBar->actions()) titles << a->text();
+    QCOMPARE(titles, (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("C&odes"),
+                                  QStringLiteral("&Hilfe")}));
+    for (QMenu* menu : {f.MenuFile, f.MenuEdit, f.MenuCodes, f.MenuHelp}) QVERIFY(!menu->accessibleName().isEmpty());
+}
+
+// The menu titles' mnemonics differ from each other and from the buttons'
+// Alt+E, Alt+W, Alt+C; and Alt+E still cleans.
+void TestMenu::menuAcceleratorsLeaveTheButtonsTheirs() {
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    QSet<QChar> taken = {u'e', u'w', u'c'};
+    for (QAction* a : f.MenuBar->actions()) {
+        const QString text = a->text();
+        const qsizetype amp = text.indexOf(u'&');
+        QVERIFY(amp >= 0);
+        const QChar key = text.at(amp + 1).toLower();
+        QVERIFY2(!taken.contains(key), qPrintable(text));
+        taken.insert(key);
+    }
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    app.setInput("abc");
+    QTest::keyClick(f.windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(f.Memo1->text(), Text("ABC"));
+    QVERIFY(!f.BitBtn4->isEnabled());
+    QTest::keyClick(f.windowHandle(), Qt::Key_W, Qt::AltModifier);
+    QTRY_VERIFY(f.BitBtn4->isEnabled());
+    // Alt+O opens "Codes".
+    QTest::keyClick(f.windowHandle(), Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(f.MenuCodes->isVisible());
+    f.MenuCodes->close();
+}
+
+void TestMenu::openText_data() {
+    QTest::addColumn<QByteArray>("bytes");  // the file's content; "<missing>" or "<folder>" for none
+    QTest::addColumn<QByteArray>("pane");    // the pane afterwards (Windows-1252, CR LF)
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F" "e\n\xE2\x82\xAC 5") << QByteArray("Gr\xFC\xDF" "e\r\n\x80 5")
+                           << 0;
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFZ\xC3\xA4hler") << QByteArray("Z\xE4hler") << 0;
+    QTest::newRow("Windows-1252") << QByteArray("Gr\xFC\xDF" "e\n\x80 5\r") << QByteArray("Gr\xFC\xDF" "e\r\n\x80 5\r\n")
+                                  << 0;
+    QTest::newRow("empty") << QByteArray() << QByteArray() << 0;
+    QTest::newRow("missing") << QByteArray("<missing>") << QByteArray("alt") << 1;
+    QTest::newRow("folder") << QByteArray("<folder>") << QByteArray("alt") << 1;
+}
+
+void TestMenu::openText() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, pane);
+    QFETCH(int, warnings);
+    QTemporaryDir dir;
+    MenuFixture app;
+    app.setInput("alt");
+    if (bytes == "<missing>") {
+        app.chooser.path = dir.filePath(QStringLiteral("fehlt.txt"));
+    } else if (bytes == "<folder>") {
+        app.chooser.path = dir.path();
+    } else {
+        app.chooser.path = dir.filePath(QStringLiteral("text.txt"));
+        WriteFile(app.chooser.path, bytes);
+    }
+    app.trigger("ActionOpen");
+    QCOMPARE(B(app.form1->Memo1->text()), pane);
+    QCOMPARE(app.warnings.messages.size(), warnings);
+    if (warnings > 0) QVERIFY(app.warnings.messages[0].contains(QFileInfo(app.chooser.path).fileName()));
+    // Cancelling the dialog changes nothing.
+    app.chooser.path.clear();
+    app.trigger("ActionOpen");
+    QCOMPARE(B(app.form1->Memo1->text()), pane);
+}
+
+void TestMenu::saveOutput() {
+    QTemporaryDir dir;
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    app.chooser.path = dir.filePath(QStringLiteral("ausgabe.txt"));
+    // No output pane shown: nothing to save.
+    app.trigger("ActionSave");
+    QCOMPARE(app.warnings.messages.size(), 1);
+    QVERIFY(!QFile::exists(app.chooser.path));
+    // One pane: its text alone, in UTF-8.
+    app.setInput("\xC4" "A");
+    AppFixture::click(f.Button9);
+    app.trigger("ActionSave");
+    QCOMPARE(ReadFile(app.chooser.path), QByteArray("11000100 01000001 "));
+    // Two panes: each under its heading.
+    app.setInput("66 ");
+    AppFixture::click(f.Button14);
+    app.trigger("ActionSave");
+    QCOMPARE(ReadFile(app.chooser.path), QByteArray("Ausgabe 1\n\nB\n\nAusgabe 2\n\n66 \n"));
+    // A file that cannot be written gives the warning.
+    app.chooser.path = dir.filePath(QStringLiteral("fehlt/ausgabe.txt"));
+    app.trigger("ActionSave");
+    QCOMPARE(app.warnings.messages.size(), 2);
+}
+
+void TestMenu::editEntriesActOnTheFocusedPane() {
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    app.setInput("eins");
+    f.Memo1->setFocus();
+    app.trigger("ActionSelectAll");
+    app.trigger("ActionCut");
+    QCOMPARE(f.Memo1->text(), Text());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("eins"));
+    app.trigger("ActionPaste");
+    app.trigger("ActionPaste");
+    QCOMPARE(f.Memo1->text(), Text("einseins"));
+    // An output pane: copy and select all; cut and paste leave it alone.
+    app.setInput("SOS");
+    app.trigger("ActionMorse");
+    f.Memo2->setFocus();
+    app.trigger("ActionSelectAll");
+    app.trigger("ActionCopy");
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("... --- ... "));
+    app.trigger("ActionPaste");
+    app.trigger("ActionCut");
+    QCOMPARE(f.Memo2->text(), Text("... --- ... "));
+    QCOMPARE(f.Memo1->text(), Text("SOS"));
+}
+
+void TestMenu::codeConverters_data() {
+    QTest::addColumn<QByteArray>("action");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Morse") << QByteArray("ActionMorse") << QByteArray("Sos 1\r\nA") << QByteArray("... --- ... / .---- \r\n.- ")
+                           << QStringLiteral("MORSE-Code");
+    QTest::newRow("Morse back") << QByteArray("ActionMorseDecode") << QByteArray("... --- ... / .---- \r\n\xB7_")
+                                << QByteArray("SOS 1\r\nA") << QStringLiteral("MORSE-Code");
+    QTest::newRow("Braille") << QByteArray("ActionBraille") << QByteArray("Ab 1.") << QByteArray("1 12 / 3456 1 3 ")
+                             << QStringLiteral("Braille-Schrift");
+    QTest::newRow("Braille back") << QByteArray("ActionBrailleDecode") << QByteArray("1 21 / 3456 1 3 5 2")
+                                  << QByteArray("AB 1./") << QStringLiteral("Braille-Schrift");
+    QTest::newRow("CCITT-2") << QByteArray("ActionCcitt2Decode") << QByteArray("00101 11000\r\n00100 10000")
+                             << QByteArray("HA\r\n E") << QStringLiteral("Typ CCITT2-Code - Murray-Code");
+    QTest::newRow("CCITT-2 mirrored") << QByteArray("ActionCcitt2MirroredDecode") << QByteArray("10100 00011")
+                                      << QByteArray("HA") << QStringLiteral("Typ CCITT-2 Murray-Code gespiegelt");
+    QTest::newRow("CCITT-1") << QByteArray("ActionCcitt1Decode") << QByteArray("01110 00100")
+                             << QByteArray("HA") << QStringLiteral("Typ CCITT1-Code - Baudot-Code");
+    QTest::newRow("spelling") << QByteArray("ActionSpellDecode") << QByteArray("alpha, Berta\r\nC\xE4sar ZULU")
+                              << QByteArray("AB\r\nCZ") << QStringLiteral("Buchstabieralphabete");
+}
+
+// Each converter reads the pane as it stands and writes Memo2 only; no
+// button of the cleaning workflow changes.
+void TestMenu::codeConverters() {
+    QFETCH(QByteArray, action);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, output);
+    QFETCH(QString, caption);
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    QStringList enabledBefore;
+    for (auto* b : f.GroupBox1->findChildren<platform::Button*>())
+        if (b->isEnabled()) enabledBefore << b->objectName();
+    app.setInput(input.toStdString());
+    app.trigger(action.constData());
+    QCOMPARE(B(f.Memo2->text()), output);
+    QVERIFY(f.Memo2->isVisible());
+    QVERIFY(!f.Memo3->isVisible());
+    QCOMPARE(f.Label1->caption(), caption);
+    QCOMPARE(f.Edit2->text(), lettrix::DecimalText(static_cast<std::size_t>(output.size())));
+    QCOMPARE(B(f.Memo1->text()), input);
+    QStringList enabledAfter;
+    for (auto* b : f.GroupBox1->findChildren<platform::Button*>())
+        if (b->isEnabled()) enabledAfter << b->objectName();
+    QCOMPARE(enabledAfter, enabledBefore);
+    QVERIFY(app.warnings.messages.isEmpty());
+}
+
+void TestMenu::decoderThatFindsNothingLeavesNothingStale() {
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    for (const char* decoder : {"ActionMorseDecode", "ActionBrailleDecode", "ActionCcitt2Decode",
+                                "ActionCcitt2MirroredDecode", "ActionCcitt1Decode", "ActionSpellDecode"}) {
+        app.setInput("SOS");
+        app.trigger("ActionMorse");
+        QVERIFY(f.Memo2->isVisible());
+        app.warnings.messages.clear();
+        app.setInput("Hallo Welt 7");
+        app.trigger(decoder);
+        QCOMPARE(app.warnings.messages.size(), 1);
+        QVERIFY2(app.warnings.messages[0].startsWith(QStringLiteral("Die Eingabeseite enth\u00E4lt wahrscheinlich")),
+                 decoder);
+        QVERIFY(!f.Memo2->isVisible());
+        QCOMPARE(f.Memo2->text(), Text());
+        QCOMPARE(f.Edit2->text(), Text("0"));
+    }
+}
+
+void TestMenu::unknownTokensAreCountedInTheWarning() {
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    app.setInput("Alpha Bravo Berta Charly");
+    app.trigger("ActionSpellDecode");
+    QCOMPARE(f.Memo2->text(), Text("A[Bravo]B[Charly]"));
+    QCOMPARE(app.warnings.messages,
+             QStringList{QStringLiteral("2 W\u00F6rter sind unbekannt und stehen in eckigen Klammern in der Ausgabe.")});
+}
+
+void TestMenu::aboutNamesVersionLicenceAndPictures() {
+    MenuFixture app;
+    app.trigger("ActionAbout");
+    auto* box = app.form1->findChild<QMessageBox*>(QStringLiteral("AboutBox"));
+    QVERIFY(box != nullptr);
+    QVERIFY(box->text().contains(QStringLiteral(LETTRIX_VERSION)));
+    QVERIFY(box->text().contains(QStringLiteral("GPL-3.0-or-later")));
+    QVERIFY(box->text().contains(QStringLiteral("Bilder")));
+    box->close();
+}
+
+// The tables come from the core; a sign of a picture page, clicked or
+// pressed with Enter, types its character into the input pane.
+void TestMenu::codeTablesAndSignKeys() {
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    app.trigger("ActionTables");
+    auto* tables = f.findChild<TCodeTables*>();
+    QVERIFY(tables != nullptr);
+    QVERIFY(tables->isVisible());
+    QStringList titles;
+    for (int i = 0; i < tables->pages()->count(); ++i) titles << tables->pages()->tabText(i);
+    QCOMPARE(titles, (QStringList{QStringLiteral("Polybius 5 \u00D7 5"), QStringLiteral("Polybius 6 \u00D7 6"),
+                                  QStringLiteral("Buchstabier-Alphabete"), QStringLiteral("Fernschreib-Codes"),
+                                  QStringLiteral("ASCII-Code"), QStringLiteral("MORSE-Code"),
+                                  QStringLiteral("Braille-Schrift"), QStringLiteral("Signalgast-Code"),
+                                  QStringLiteral("Flaggenzeichen")}));
+    auto* square = tables->findChild<QTableWidget*>(QStringLiteral("Polybius 5 x 5"));
+    QCOMPARE(square->item(1, 3)->text(), QStringLiteral("I/J"));
+    auto* spelling = tables->findChild<QTableWidget*>(QStringLiteral("Buchstabier-Alphabete"));
+    QCOMPARE(spelling->item(2, 2)->text(), QStringLiteral("C\u00C4SAR"));
+    for (QWidget* w : tables->findChildren<QWidget*>())
+        if (qobject_cast<QAbstractButton*>(w) && !w->objectName().isEmpty() && w->objectName().startsWith(u'S'))
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+
+    app.setInput("");
+    tables->pages()->setCurrentIndex(5);
+    auto* s = tables->findChild<QToolButton*>(QStringLiteral("Sign%1_%2").arg(lettrix::kFamilyMorse).arg(int('S')));
+    QVERIFY(s != nullptr);
+    QVERIFY(s->text().contains(QStringLiteral("...")));
+    QTest::mouseClick(s, Qt::LeftButton);
+    tables->pages()->setCurrentIndex(8);
+    auto* space = tables->findChild<QToolButton*>(QStringLiteral("Sign%1_%2").arg(lettrix::kFamilyFlags).arg(int(' ')));
+    QTest::mouseClick(space, Qt::LeftButton);
+    tables->pages()->setCurrentIndex(6);
+    auto* one = tables->findChild<QToolButton*>(QStringLiteral("Sign%1_%2").arg(lettrix::kFamilyBraille).arg(int('1')));
+    one->setFocus();
+    QTest::keyClick(one, Qt::Key_Return);
+    QTRY_COMPARE(f.Memo1->text(), Text("S 1"));
+    app.trigger("ActionMorse");
+    QCOMPARE(f.Memo2->text(), Text("... / .---- "));
+}
+
+QTEST_MAIN(TestMenu)
+#include "test_menu.moc"
