@@ -17,7 +17,7 @@ constexpr const char* kUsage = "usage: lettrix-cli COMMAND [OPTIONS] [FILE]";
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> all = [] {
         std::vector<Command> v;
-        for (auto part : {PrepCommands, CodeCommands, GraphicCommands})
+        for (auto part : {PrepCommands, CodeCommands, GraphicCommands, SoundCommands})
             for (auto& c : part()) v.push_back(std::move(c));
         return v;
     }();
@@ -126,6 +126,11 @@ bool ParseArguments(const Command& command, const std::vector<std::string>& argv
                     throw UsageError{"option " + name + " needs a value " + opt->valueName};
                 text = argv[++i];
             }
+            if (opt->text) {
+                if (text.empty()) throw UsageError{"option " + name + " needs a " + opt->valueName};
+                args.texts[name] = text;
+                continue;
+            }
             long value = 0;
             if (!ParseLong(text, value) || value < opt->min || value > opt->max)
                 throw UsageError{"option " + name + " needs a number from " + std::to_string(opt->min) +
@@ -226,6 +231,11 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
     }
 
     const std::unique_ptr<Input> input = !file || *file == "-" ? StandardInput(in, inFd) : OpenFile(*file);
+    if (command->write) {
+        const int code = command->write(args, *input, output, err);
+        output.Flush();
+        return code;
+    }
     if (command->piecewise) {
         RunPiecewise(command->piecewise(args), *input, args.raw, output);
     } else if (command->scanner) {

@@ -20,6 +20,9 @@
 
 namespace lettrix::cli {
 
+class Input;
+class Output;
+
 struct Option {
     std::string name;       // "--mode"
     std::string valueName;  // "N"; empty for a flag
@@ -27,6 +30,7 @@ struct Option {
     long max = 0;
     bool required = false;
     std::string help;       // one line
+    bool text = false;      // the value is a text (a file name), not a number
 };
 
 // What a command receives: the input as a Windows-1252 text and its options.
@@ -35,6 +39,7 @@ struct Args {
     bool raw = false;
     std::map<std::string, long> values;
     std::set<std::string> flags;
+    std::map<std::string, std::string> texts;  // values of text options
 
     long value(const std::string& name, long fallback = 0) const {
         auto it = values.find(name);
@@ -83,12 +88,17 @@ struct Command {
     std::size_t inputLimit = std::string::npos;
     // Checks the options together: a usage error message, or empty.
     std::function<std::string(const Args&)> checkOptions = {};
+    // For a result that is no text (sound): reads the input and writes the
+    // result itself, its notes to `err`; returns the exit code. Used instead
+    // of `run` when set.
+    std::function<int(const Args&, Input&, Output&, std::ostream& err)> write = {};
 };
 
 // The commands of each part of the program, in the order --help lists them.
 std::vector<Command> PrepCommands();
 std::vector<Command> CodeCommands();
 std::vector<Command> GraphicCommands();
+std::vector<Command> SoundCommands();
 
 // Runs the tool with argv[0] removed. Returns the exit code: 0 done, 1 a
 // warning (empty input, nothing to decode), 2 a usage error, an unreadable

@@ -32,4 +32,6 @@ expect "lettrix-cli ascii --" "--decimal --help --hex --raw"
 expect "lettrix-cli blocks --size " "2 3 4 5"
 expect "lettrix-cli picture-names --f" "--family"
 expect "lettrix-cli binary --r" "--raw"
+expect "lettrix-cli morse-sound --" "--farnsworth --help --output --rate --raw --tone --wpm"
+expect "lettrix-cli morse-sound --rate " "44100 48000"
 exit $failed

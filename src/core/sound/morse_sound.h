@@ -41,6 +41,9 @@ inline constexpr int kMaxSampleRate = 192000;
 inline constexpr std::int16_t kAmplitude = 16384;
 inline constexpr double kRampSeconds = 0.005;
 
+// The warning when no character of a text has a code (Windows-1252).
+inline constexpr TextView kNothingToSound = "Der Text enth\xE4lt kein Zeichen, das einen MORSE-Code hat!";
+
 struct MorseSoundSettings {
     int wpm = kDefaultWpm;
     // Effective speed for Farnsworth spacing; 0 (or wpm itself) for none.

@@ -1,0 +1,114 @@
+// Morse as sound: a WAV file of the text keyed as Morse code.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/io.h"
+#include "core/cp1252.h"
+#include "core/messages.h"
+#include "core/sound/morse_sound.h"
+#include "core/sound/wav.h"
+
+namespace lettrix::cli {
+namespace {
+
+sound::MorseSoundSettings SettingsOf(const Args& a) {
+    sound::MorseSoundSettings s;
+    s.wpm = static_cast<int>(a.value("--wpm", sound::kDefaultWpm));
+    s.farnsworthWpm = static_cast<int>(a.value("--farnsworth", 0));
+    s.toneHz = static_cast<int>(a.value("--tone", sound::kDefaultToneHz));
+    s.sampleRate = static_cast<int>(a.value("--rate", sound::kDefaultSampleRate));
+    return s;
+}
+
+std::string CheckSoundOptions(const Args& a) {
+    const long rate = a.value("--rate", sound::kDefaultSampleRate);
+    if (rate != 44100 && rate != 48000)
+        return "option --rate needs 44100 or 48000, not '" + std::to_string(rate) + "'";
+    if (a.value("--farnsworth", 0) > a.value("--wpm", sound::kDefaultWpm))
+        return "option --farnsworth needs a speed no higher than --wpm (" +
+               std::to_string(a.value("--wpm", sound::kDefaultWpm)) + ")";
+    return sound::CheckSettings(SettingsOf(a));
+}
+
+// The header needs the length of the sound, so the text is read whole (the
+// text only: the sound is made and written piece by piece).
+int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::ostream& err) {
+    const sound::MorseSoundSettings settings = SettingsOf(a);
+    const Text text = ReadWholeText(input, a.raw);
+    if (text.empty()) {
+        err << Cp1252ToUtf8(messages::kEmptyInput) << "\n";
+        return 1;
+    }
+    const sound::MorseSoundSize size = sound::MeasureMorseSound(text, settings);
+    if (size.samples == 0) {
+        err << Cp1252ToUtf8(sound::kNothingToSound) << "\n";
+        return 1;
+    }
+    const auto header = sound::WavHeader(static_cast<std::uint32_t>(settings.sampleRate), size.samples);
+    if (!header) {
+        err << "lettrix-cli morse-sound: the text sounds too long for a WAV file (at most 4 GiB)\n";
+        return 2;
+    }
+
+    std::ofstream file;
+    std::optional<Output> fileOutput;
+    if (auto it = a.texts.find("--output"); it != a.texts.end()) {
+        errno = 0;
+        file.open(it->second, std::ios::binary | std::ios::trunc);
+        if (!file)
+            throw IoError{"cannot write file '" + it->second + "': " +
+                          (errno != 0 ? std::strerror(errno) : "cannot open it")};
+        fileOutput.emplace(file);
+    }
+    Output& out = fileOutput ? *fileOutput : standardOutput;
+    out.Write(std::string_view(header->data(), header->size()));
+    sound::MorseSoundGenerator generator(text, settings);
+    constexpr std::size_t kPiece = 16384;
+    std::vector<std::int16_t> samples(kPiece);
+    std::vector<char> bytes(2 * kPiece);
+    while (const std::size_t n = generator.Fill(samples.data(), kPiece)) {
+        sound::SamplesToWavBytes(samples.data(), n, bytes.data());
+        out.Write(std::string_view(bytes.data(), 2 * n));
+    }
+    out.Flush();
+    if (size.skipped > 0)
+        err << "lettrix-cli morse-sound: " << size.skipped
+            << (size.skipped == 1 ? " character" : " characters") << " without a Morse code skipped\n";
+    return 0;
+}
+
+}  // namespace
+
+std::vector<Command> SoundCommands() {
+    std::vector<Command> v;
+    Command morseSound{
+        "morse-sound",
+        "write the text as Morse sound, a WAV file (16-bit mono PCM)",
+        "Keys the text as International Morse Code (the table of the Morse\n"
+        "pictures) on a sine tone with ITU timing: dot 1 unit, dash 3, gap in a\n"
+        "letter 1, between letters 3, after each word 7; a unit lasts 1.2 / wpm\n"
+        "seconds (\"PARIS\" = 50 units). Each tone rises and falls over 5 ms, so\n"
+        "it does not click. Small letters sound as capitals; spaces, tabs and\n"
+        "line breaks separate words; other characters without a code are\n"
+        "skipped, their number noted on standard error. The WAV file goes to\n"
+        "standard output, or to FILE with --output. The text is read whole (the\n"
+        "file's header needs the sound's length); the sound is made and written\n"
+        "piece by piece in constant memory.",
+        {Option{"--wpm", "N", sound::kMinWpm, sound::kMaxWpm, false, "speed in words per minute (default 20)"},
+         Option{"--farnsworth", "N", sound::kMinWpm, sound::kMaxWpm, false,
+                "effective speed: letters at --wpm, gaps stretched (Farnsworth)"},
+         Option{"--tone", "HZ", sound::kMinToneHz, sound::kMaxToneHz, false, "tone frequency (default 700)"},
+         Option{"--rate", "HZ", 44100, 48000, false, "sample rate, 44100 (default) or 48000"},
+         Option{"--output", "FILE", 0, 0, false, "write the WAV file to FILE", true}},
+        {}};
+    morseSound.checkOptions = CheckSoundOptions;
+    morseSound.write = WriteMorseSound;
+    v.push_back(std::move(morseSound));
+    return v;
+}
+
+}  // namespace lettrix::cli
