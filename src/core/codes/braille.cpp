@@ -101,8 +101,18 @@ std::string EncodeBrailleUnicode(TextView text) {
 std::string BrailleCellsToDots(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size() * 2);
+    // In a text of Unicode cells every space separates words; a text of dot
+    // numbers has no cells and keeps its spaces between cells.
+    const bool cells = utf8.find("\xE2\xA0") != std::string_view::npos ||
+                       utf8.find("\xE2\xA1") != std::string_view::npos ||
+                       utf8.find("\xE2\xA2") != std::string_view::npos ||
+                       utf8.find("\xE2\xA3") != std::string_view::npos;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto b0 = static_cast<unsigned char>(utf8[i]);
+        if (b0 == ' ' && cells) {
+            out += " / ";
+            continue;
+        }
         if (b0 == 0xE2 && i + 2 < utf8.size()) {
             const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
             const auto b2 = static_cast<unsigned char>(utf8[i + 2]);
@@ -134,16 +144,14 @@ DecodedText DecodeBraille(TextView text) {
     // A number sign or a dot 5 waiting for the cell after it.
     int pending = -1;
     TextView pendingToken;
-    bool wordStart = true;
+    bool parenthesisOpen = false;
     auto unknown = [&](TextView token) {
         AppendUnknown(token, out.text);
         ++out.unknown;
-        wordStart = false;
     };
     auto known = [&](char c) {
         out.text.push_back(c);
         ++out.known;
-        wordStart = c == ' ';
     };
     auto flush = [&] {
         if (pending >= 0) unknown(pendingToken);
@@ -173,7 +181,8 @@ DecodedText DecodeBraille(TextView text) {
                 pending = cell;
                 pendingToken = token;
             } else if (cell == kParenthesis) {
-                known(wordStart ? '(' : ')');
+                known(parenthesisOpen ? ')' : '(');
+                parenthesisOpen = !parenthesisOpen;
             } else if (cell >= 0 && tables.single[static_cast<std::size_t>(cell)] != 0) {
                 known(tables.single[static_cast<std::size_t>(cell)]);
             } else {
@@ -183,7 +192,6 @@ DecodedText DecodeBraille(TextView text) {
         [&](char c) {
             flush();
             out.text.push_back(c);
-            wordStart = true;
         });
     flush();
     return out;

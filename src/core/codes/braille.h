@@ -22,15 +22,16 @@ Text EncodeBrailleDots(TextView text);
 std::string EncodeBrailleUnicode(TextView text);
 
 // Rewrites the Unicode Braille cells of a UTF-8 text as dot numbers, as
-// EncodeBrailleDots writes them (the blank cell U+2800 as a space between
-// words); every other character stays as it is.
+// EncodeBrailleDots writes them. When the text holds cells, its spaces and
+// the blank cell U+2800 are spaces between words; every other character
+// stays as it is.
 std::string BrailleCellsToDots(std::string_view utf8);
 
 // Reads cells written as dot numbers (each digit 1-6 at most once, in any
 // order), separated by spaces or tabs, back into characters. The number sign
 // makes the one cell after it a digit (A-J as 1-9, 0), as the pictures write
 // each digit; dot 5 followed by dots 2 is "/"; "/" is a space between words;
-// dots 2356 is "(" at the start of a word and ")" elsewhere. Line breaks are
+// dots 2356 is "(" and ")" by turns. Line breaks are
 // kept; a cell that is no sign is kept between brackets.
 DecodedText DecodeBraille(TextView text);
 
