@@ -128,3 +128,45 @@ TEST(CliCodes, StreamedOutputEqualsTheWholeConversion) {
     EXPECT_EQ(Raw("spell", input).out, spelled.first + '\0' + spelled.second);
     EXPECT_EQ(Raw("ascii", input).out, listed.first + '\0' + listed.second);
 }
+
+// The decoders of written codes and the Morse and Braille encoders: bytes in
+// --raw, UTF-8 otherwise, the warning when nothing decodes, the note on
+// unknown tokens, and --unicode.
+TEST(CliCodes, WrittenCodesBothWays) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int code;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"morse", "--raw"}, "Sos 1\r\n", 0, "... --- ... / .---- \r\n", ""},
+        {{"morse-decode"}, "\xC2\xB7\xC2\xB7\xC2\xB7 _ \xE2\x80\x93 / ...---...", 0, "STT [...---...]\n",
+         "1 Zeichen ist unbekannt und steht in eckigen Klammern in der Ausgabe.\n"},
+        {{"morse-decode", "--raw"}, "Hallo", 1, "",
+         "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen MORSE-Code!\n"},
+        {{"braille", "--raw"}, "Ab 1;", 0, "1 12 / 3456 1 23 ", ""},
+        {{"braille", "--unicode"}, "Ab 1", 0, "\xE2\xA0\x81\xE2\xA0\x83 \xE2\xA0\xBC\xE2\xA0\x81\n", ""},
+        {{"braille", "--unicode", "--raw"}, "A", 2, "",
+         "lettrix-cli braille: --unicode writes UTF-8 and cannot go with --raw\n"},
+        {{"braille-decode"}, "\xE2\xA0\x81\xE2\xA0\x83 \xE2\xA0\xBC\xE2\xA0\x81", 0, "AB 1\n", ""},
+        {{"braille-decode"}, "1 12 / 3456 1", 0, "AB 1\n", ""},
+        {{"braille-decode", "--raw"}, "0", 1, "", "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keine Braille-Schrift!\n"},
+        {{"ccitt2-decode", "--raw"}, "00101 11000\r\n00100", 0, "HA\r\n ", ""},
+        {{"ccitt2-mirrored-decode", "--raw"}, "10100 00011", 0, "HA", ""},
+        {{"ccitt1-decode", "--raw"}, "00100 00100 11111111", 0, "AA[11111111]",
+         "1 Gruppe ist unbekannt und steht in eckigen Klammern in der Ausgabe.\n"},
+        {{"ccitt1-decode", "--raw"}, "", 1, "", "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen Fernschreib-Code!\n"},
+        {{"spell-decode"}, "Alpha, C\xC3\xA4sar\nbravo charly", 0, "AC\r\n[bravo][charly]\n",
+         "2 W\xC3\xB6rter sind unbekannt und stehen in eckigen Klammern in der Ausgabe.\n"},
+        {{"spell-decode", "--raw"}, "HALLO", 1, "",
+         "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keine Buchstabier-Alphabete!\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Cli(c.args, c.input);
+        EXPECT_EQ(r.code, c.code) << c.args[0] << " " << c.input;
+        EXPECT_EQ(r.out, c.out) << c.args[0] << " " << c.input;
+        EXPECT_EQ(r.err, c.err) << c.args[0] << " " << c.input;
+    }
+}
