@@ -62,17 +62,24 @@ const BrailleTables& Tables() {
     return tables;
 }
 
+// The dot of each digit 1-6 as its bit; 0 for every other byte.
+constexpr std::array<std::uint8_t, 256> kDotBits = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int d = 0; d < 6; ++d) t[static_cast<std::size_t>('1' + d)] = static_cast<std::uint8_t>(1u << d);
+    return t;
+}();
+
 // The cell a token names, or -1 when it is no cell: digits 1-6, each once.
 int CellOf(TextView token) {
     if (token.empty() || token.size() > 6) return -1;
     unsigned cell = 0;
+    bool valid = true;
     for (char c : token) {
-        if (c < '1' || c > '6') return -1;
-        const unsigned bit = 1u << (c - '1');
-        if (cell & bit) return -1;
+        const unsigned bit = kDotBits[Byte(c)];
+        valid &= bit != 0 && (cell & bit) == 0;
         cell |= bit;
     }
-    return static_cast<int>(cell);
+    return valid ? static_cast<int>(cell) : -1;
 }
 
 }  // namespace

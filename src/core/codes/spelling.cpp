@@ -1,5 +1,7 @@
 #include "core/codes/spelling.h"
 
+#include <array>
+
 #include "core/codes/code_table.h"
 #include "core/codes/tokens.h"
 
@@ -56,11 +58,15 @@ const SpellingCodes& Codes() {
 
 // Upper case for the letters of Windows-1252 that the words use: a-z and
 // the accented small letters (0xE0-0xFE but the division sign).
-inline char FoldCase(char c) {
-    const unsigned char b = Byte(c);
-    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b != 0xF7 && b != 0xFF)) return static_cast<char>(b - 0x20);
-    return c;
-}
+constexpr std::array<char, 256> kFolded = [] {
+    std::array<char, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        const bool small = (b >= 'a' && b <= 'z') || (b >= 0xE0 && b != 0xF7 && b != 0xFF);
+        t[static_cast<std::size_t>(b)] = static_cast<char>(small ? b - 0x20 : b);
+    }
+    return t;
+}();
+inline char FoldCase(char c) { return kFolded[Byte(c)]; }
 
 // The words by length and first letter: each slot holds the few words
 // starting so, with their letter.

@@ -10,16 +10,19 @@
 
 namespace lettrix {
 
-// Which bytes separate tokens.
+// Which bytes separate tokens; CR and LF end a token too and are reported.
 class Separators {
 public:
+    enum Kind : unsigned char { TokenByte = 0, Separator = 1, LineBreak = 2 };
     constexpr explicit Separators(TextView bytes) {
-        for (char c : bytes) table_[static_cast<unsigned char>(c)] = true;
+        for (char c : bytes) kinds_[static_cast<unsigned char>(c)] = Separator;
+        kinds_['\r'] = LineBreak;
+        kinds_['\n'] = LineBreak;
     }
-    constexpr bool operator[](char c) const { return table_[static_cast<unsigned char>(c)]; }
+    constexpr Kind operator[](char c) const { return kinds_[static_cast<unsigned char>(c)]; }
 
 private:
-    std::array<bool, 256> table_{};
+    std::array<Kind, 256> kinds_{};
 };
 
 // Calls token(TextView) for every maximal run of bytes that are neither
@@ -30,15 +33,16 @@ void ScanTokens(TextView text, const Separators& separators, TokenFn&& token, Br
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
-        const char c = *p;
-        if (c == '\r' || c == '\n') {
-            lineBreak(c);
+        const Separators::Kind kind = separators[*p];
+        if (kind == Separators::Separator) {
             ++p;
-        } else if (separators[c]) {
+        } else if (kind == Separators::LineBreak) {
+            lineBreak(*p);
             ++p;
         } else {
             const char* start = p;
-            while (p < end && !separators[*p] && *p != '\r' && *p != '\n') ++p;
+            do ++p;
+            while (p < end && separators[*p] == Separators::TokenByte);
             token(TextView(start, static_cast<std::size_t>(p - start)));
         }
     }
