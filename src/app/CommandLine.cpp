@@ -105,7 +105,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return result;
 }
 
-QString VersionText() { return QStringLiteral("lettrix " LETTRIX_VERSION); }
+QString VersionText() {
+    return QStringLiteral("lettrix " LETTRIX_VERSION "\n"
+                          "Lizenz GPL-3.0-or-later: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
+                          "Dies ist freie Software: Sie d\u00FCrfen sie ver\u00E4ndern und weitergeben.\n"
+                          "Es gibt KEINE GARANTIE, soweit gesetzlich zul\u00E4ssig.");
+}
 
 QString HelpText() {
     return QStringLiteral(

@@ -208,7 +208,10 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
         return 0;
     }
     if (argv[0] == "--version") {
-        out << "lettrix-cli " << LETTRIX_VERSION << "\n";
+        out << "lettrix-cli " << LETTRIX_VERSION << "\n"
+            << "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+            << "This is free software: you are free to change and redistribute it.\n"
+            << "There is NO WARRANTY, to the extent permitted by law.\n";
         output.Flush();
         return 0;
     }

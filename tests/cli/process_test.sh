@@ -23,7 +23,7 @@ check() {
 "$cli" --help > /dev/full 2> "$tmp/err"; check "help to a full disk" 2 $? "No space left on device"
 "$cli" binary-decode --help > /dev/full 2> "$tmp/err"; check "command help to a full disk" 2 $? "cannot write"
 printf 'Hallo' | "$cli" binary > /dev/full 2> "$tmp/err"; check "result to a full disk" 2 $? "cannot write"
-[[ $("$cli" --version) == "lettrix-cli $version" ]] || { echo "--version: $("$cli" --version)"; failed=1; }
+[[ $("$cli" --version | head -1) == "lettrix-cli $version" ]] || { echo "--version: $("$cli" --version)"; failed=1; }
 "$cli" clean "$tmp/missing" > /dev/null 2> "$tmp/err"; check "missing file" 2 $? "No such file or directory"
 "$cli" ascii "$tmp" > /dev/null 2> "$tmp/err"; check "folder as file" 2 $? "Is a directory"
 "$cli" enigma < /dev/null > /dev/null 2> "$tmp/err"; check "empty input" 1 $? "Eingabeseite"

@@ -211,5 +211,6 @@ TEST(CliIo, FilesAreReadLikeStandardInput) {
 TEST(CliIo, VersionNamesTheProgram) {
     const CliRun r = Cli({"--version"}, "");
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, std::string("lettrix-cli ") + LETTRIX_VERSION + "\n");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), std::string("lettrix-cli ") + LETTRIX_VERSION);
+    EXPECT_NE(r.out.find("GPL-3.0-or-later"), std::string::npos);
 }
