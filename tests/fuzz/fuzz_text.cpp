@@ -9,6 +9,9 @@
 //   - binary and decimal listings decode back to the text (bytes 0 aside);
 //   - Windows-1252 -> UTF-8 -> Windows-1252 gives the text back, and UTF-8
 //     input converted in two pieces equals the whole conversion;
+//   - Morse, Braille, teleprinter and spelling texts decode back to the
+//     characters their codes carry, and every token of an arbitrary text
+//     leaves its character or itself in brackets;
 //   - the Morse sound of the text's first bytes is as long as measured, made
 //     in pieces of any size, stays within the amplitude and starts and ends
 //     in silence.
@@ -19,10 +22,13 @@
 #include <string>
 
 #include "core/codes/ascii_codes.h"
+#include "core/codes/braille.h"
+#include "core/codes/morse.h"
 #include "core/codes/polybius.h"
 #include "core/codes/spelling.h"
 #include "core/codes/teleprinter.h"
 #include "core/cp1252.h"
+#include "core/graphic/signal_tables.h"
 #include "core/prep/cleaning.h"
 #include "core/prep/enigma.h"
 #include "core/sound/morse_sound.h"
@@ -127,6 +133,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(fromDecimal.first == WithoutZeros(text));
     Check(fromDecimal.second == decimalListing);
     Check(Utf8ToCp1252(Cp1252ToUtf8(text)) == text);
+
+    // Written codes: the characters each code carries come back.
+    Text morseCarried, teleprinterCarried, lettersCarried;
+    const auto teleprinterCode = static_cast<TeleprinterCode>(mode % 3);
+    for (char c : text) {
+        if (c == ' ' || c == '\r' || c == '\n' || !signal_codes::MorseCode(UpCase(c)).empty())
+            morseCarried.push_back(UpCase(c));
+        if (!TeleprinterGroup(teleprinterCode, c).empty()) teleprinterCarried.push_back(c);
+        if (c >= 'A' && c <= 'Z') lettersCarried.push_back(c);
+    }
+    CheckCutAnywhere(text, cut, [](TextView t) { return EncodeMorse(t); });
+    CheckCutAnywhere(text, cut, [](TextView t) { return EncodeBrailleDots(t); });
+    const DecodedText fromMorse = DecodeMorse(EncodeMorse(text));
+    Check(fromMorse.text == morseCarried && fromMorse.unknown == 0);
+    const Text brailleDots = EncodeBrailleDots(text);
+    const DecodedText fromBraille = DecodeBraille(brailleDots);
+    Check(fromBraille.unknown == 0 && EncodeBrailleDots(fromBraille.text) == brailleDots);
+    Check(DecodeBraille(BrailleCellsToDots(EncodeBrailleUnicode(text))).unknown == 0);
+    const Text groups = EncodeTeleprinter(text, text.size(), teleprinterCode);
+    const DecodedText fromGroups = DecodeTeleprinter(groups, teleprinterCode);
+    Check(fromGroups.unknown == 0 && EncodeTeleprinter(fromGroups.text, fromGroups.text.size(), teleprinterCode) == groups);
+    if (teleprinterCode != TeleprinterCode::Ccitt1) Check(fromGroups.text == teleprinterCarried);
+    Check(DecodeSpelling(SpellColumn(text, text.size(), (mode & 1) != 0)).text == lettersCarried);
+    // Arbitrary text: every token leaves its character or its bracketed self.
+    for (const DecodedText& d : {DecodeMorse(text), DecodeSpelling(text), DecodeTeleprinter(text, teleprinterCode)})
+        Check(d.text.size() >= d.known + 3 * d.unknown);
 
     // UTF-8 input, whole and in two pieces
     std::string_view utf8 = text;
