@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "app/BlockCaptions.h"
+#include "app/MorsePlayer.h"
 #include "core/messages.h"
 #include "core/prep/cleaning.h"
 #include "graphic/Form2.h"
@@ -60,6 +61,7 @@ TForm1::TForm1(lettrix::WorkingState& state, QWidget* parent) : QWidget(parent),
     wireHandlers();
     FormCreate();
     createMenus();
+    AddMorseSound(*this);
     // On a screen smaller than the window, the controls scroll; the menu bar
     // stays at the top.
     new platform::ClientScroller(this, size() - QSize(0, MenuHeight()), MenuBar);

@@ -1,0 +1,57 @@
+// "MORSE abspielen": plays a text as Morse sound on the sound device, and
+// "MORSE-Ton einstellen": speed and tone, remembered for the run. Two
+// actions that a menu takes; the same action starts and stops the sound.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+#include "core/sound/morse_sound.h"
+#include "core/text.h"
+
+class QAction;
+class QWidget;
+class TForm1;
+
+namespace platform {
+class AudioOutput;
+}
+
+class MorsePlayer : public QObject {
+    Q_OBJECT
+public:
+    // `text` gives the text to play when playing starts.
+    MorsePlayer(QWidget* window, std::function<lettrix::Text()> text);
+    ~MorsePlayer() override;
+
+    QAction* playAction() const { return play_; }
+    QAction* settingsAction() const { return settings_; }
+
+    bool playing() const;
+    const lettrix::sound::MorseSoundSettings& settings() const { return sound_; }
+    void setSettings(const lettrix::sound::MorseSoundSettings& settings) { sound_ = settings; }
+
+    // Starts playing, or stops when playing. An empty text, a text without
+    // a character that has a code, or no sound device: a warning, nothing else.
+    void toggle();
+    void stop();
+    // The settings dialog; the settings change when it is accepted.
+    void editSettings();
+
+private:
+    void finished();
+
+    QWidget* window_;
+    std::function<lettrix::Text()> text_;
+    QAction* play_;
+    QAction* settings_;
+    lettrix::sound::MorseSoundSettings sound_;
+    // While playing: the output, pulling from the text's generator.
+    platform::AudioOutput* output_ = nullptr;
+};
+
+// Adds "MORSE abspielen" and "MORSE-Ton einstellen" to the end of the
+// window's "Codes" menu; the player plays the working text, or the input
+// pane when there is none.
+MorsePlayer* AddMorseSound(TForm1& window);

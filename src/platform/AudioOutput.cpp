@@ -1,0 +1,109 @@
+#include "platform/AudioOutput.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QIODevice>
+#include <QMediaDevices>
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// The device the sink reads from: each read pulls the next samples from the
+// source, so nothing is made ahead of what the sink asks for.
+class PullDevice : public QIODevice {
+public:
+    explicit PullDevice(SampleSource source) : source_(std::move(source)) {}
+    bool isSequential() const override { return true; }
+    bool exhausted() const { return exhausted_; }
+    qint64 bytesAvailable() const override { return exhausted_ ? 0 : 1 << 16; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (exhausted_) return 0;
+        const std::size_t wanted = static_cast<std::size_t>(std::min<qint64>(maxSize, 1 << 16)) / 2;
+        if (buffer_.size() < wanted) buffer_.resize(wanted);
+        const std::size_t n = source_(buffer_.data(), wanted);
+        if (n < wanted) exhausted_ = true;
+        std::memcpy(data, buffer_.data(), n * sizeof(std::int16_t));
+        return static_cast<qint64>(n * sizeof(std::int16_t));
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    SampleSource source_;
+    std::vector<std::int16_t> buffer_;
+    bool exhausted_ = false;
+};
+
+class SinkOutput : public AudioOutput {
+public:
+    int open() override {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) return 0;
+        for (int rate : {44100, 48000}) {
+            QAudioFormat format;
+            format.setSampleRate(rate);
+            format.setChannelCount(1);
+            format.setSampleFormat(QAudioFormat::Int16);
+            if (!device.isFormatSupported(format)) continue;
+            sink_ = std::make_unique<QAudioSink>(device, format);
+            connect(sink_.get(), &QAudioSink::stateChanged, this, &SinkOutput::stateChanged);
+            return rate;
+        }
+        return 0;
+    }
+
+    void play(SampleSource source) override {
+        if (!sink_) return;
+        device_ = std::make_unique<PullDevice>(std::move(source));
+        device_->open(QIODevice::ReadOnly);
+        sink_->start(device_.get());
+        if (sink_->error() != QAudio::NoError) end();
+    }
+
+    void stop() override {
+        if (sink_ && sink_->state() != QAudio::StoppedState) sink_->stop();
+        end();
+    }
+
+    bool playing() const override { return device_ != nullptr; }
+
+private:
+    void stateChanged(QAudio::State state) {
+        if (device_ == nullptr) return;
+        // The sink runs dry once the source has ended and all was played.
+        if ((state == QAudio::IdleState && device_->exhausted()) || state == QAudio::StoppedState) stop();
+    }
+
+    void end() {
+        if (device_ == nullptr) return;
+        device_.reset();
+        emit finished();
+    }
+
+    std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<PullDevice> device_;
+};
+
+AudioOutputFactory& Factory() {
+    static AudioOutputFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+bool HasSoundDevice() { return !QMediaDevices::defaultAudioOutput().isNull(); }
+
+std::unique_ptr<AudioOutput> CreateAudioOutput() {
+    if (Factory()) return Factory()();
+    return std::make_unique<SinkOutput>();
+}
+
+AudioOutputFactory SetAudioOutputFactory(AudioOutputFactory factory) { return std::exchange(Factory(), std::move(factory)); }
+
+}  // namespace platform
