@@ -35,7 +35,10 @@ int RunSheetCommand(const CommandLine& options, int& argc, char** argv) {
                         .arg(fromFile ? options.sheetInput : QStringLiteral("(Standardeingabe)"), input.errorString()));
     const QByteArray bytes = input.readAll();
     // The text as the input pane would hold it, taken as the working text.
-    const Text text = DecodeUtf8Input(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    Text text = DecodeUtf8Input(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // The line break a file or `echo` ends with is no character of the
+    // message (no picture shows a line break).
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
 
     platform::SheetSettings settings;
     settings.options.labels = options.sheetLabels;

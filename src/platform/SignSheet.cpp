@@ -11,6 +11,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 
 #include "core/graphic/picture_names.h"
@@ -252,10 +253,10 @@ QImage SignSheet::pageImage(const lettrix::SheetPage& page, int index, int dpi) 
 
 QStringList SheetFileNames(const QString& path, int pages) {
     QStringList names{path};
-    const QFileInfo info(path);
-    const QString stem = info.dir().filePath(info.completeBaseName());
+    const QString suffix = QFileInfo(path).suffix();
+    const QString stem = path.left(path.size() - suffix.size() - (suffix.isEmpty() ? 0 : 1));
     for (int page = 2; page <= pages; ++page)
-        names << QStringLiteral("%1-%2.%3").arg(stem).arg(page).arg(info.suffix());
+        names << QStringLiteral("%1-%2.%3").arg(stem).arg(page).arg(suffix);
     return names;
 }
 
@@ -280,10 +281,22 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
     const lettrix::SheetLayout sheet = layout(page);
     const QStringList files = SheetFileNames(path, sheet.pages);
     if (suffix == QLatin1String("png")) {
-        for (int i = 0; i < sheet.pages; ++i) {
+        // The pages are drawn and compressed side by side, the compression
+        // being most of the time.
+        auto writePage = [&](int i) {
+            const QImage image = pageImage(page, i).convertToFormat(QImage::Format_RGB888);
             QImageWriter writer(files[i], "png");
-            writer.setQuality(70);  // zlib level 3: quick, and little larger
-            if (!writer.write(pageImage(page, i))) throw cannotWrite(files[i]);
+            writer.setQuality(80);  // zlib level 1: twice as quick as the default, hardly larger
+            return writer.write(image);
+        };
+        std::vector<std::future<bool>> pending;
+        for (int i = 1; i < sheet.pages; ++i) pending.push_back(std::async(std::launch::async, writePage, i));
+        bool written = writePage(0);
+        for (auto& p : pending) written = p.get() && written;
+        if (!written) {
+            for (int i = 0; i < sheet.pages; ++i)
+                if (!QFileInfo(files[i]).isFile()) throw cannotWrite(files[i]);
+            throw cannotWrite(path);
         }
         return files;
     }

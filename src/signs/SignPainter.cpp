@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <cmath>
 
@@ -92,17 +93,48 @@ QPainterPath FlagOutline(sig::FlagShape shape, const QRectF& r) {
     return path;
 }
 
-void FillPolygon(QPainter& p, const QColor& colour, std::initializer_list<QPointF> points) {
-    p.setBrush(colour);
-    p.drawPolygon(QPolygonF(QList<QPointF>(points)));
-}
+// Fills the parts of a flag, each cut to the flag's outline. The painter is
+// never clipped: paths cut by paths draw alike on screen, in PDF and in SVG.
+class FlagFill {
+public:
+    FlagFill(QPainter& p, const QPainterPath& outline) : p_(p), outline_(outline) {}
+    void path(const QPainterPath& part, const QColor& colour) { p_.fillPath(part.intersected(outline_), colour); }
+    void rect(const QRectF& r, const QColor& colour) {
+        QPainterPath part;
+        part.addRect(r);
+        path(part, colour);
+    }
+    void polygon(const QColor& colour, std::initializer_list<QPointF> points) {
+        QPainterPath part;
+        part.addPolygon(QPolygonF(QList<QPointF>(points)));
+        part.closeSubpath();
+        path(part, colour);
+    }
+    void disc(const QPointF& centre, double radius, const QColor& colour) {
+        QPainterPath part;
+        part.addEllipse(centre, radius, radius);
+        path(part, colour);
+    }
+    // A straight band of the given width along a line.
+    void band(const QPointF& from, const QPointF& to, double width, const QColor& colour) {
+        QPainterPath line(from);
+        line.lineTo(to);
+        QPainterPathStroker stroker;
+        stroker.setWidth(width);
+        stroker.setCapStyle(Qt::FlatCap);
+        path(stroker.createStroke(line), colour);
+    }
 
-void DrawFlagPattern(QPainter& p, const sig::FlagDesign& d, const QRectF& r) {
+private:
+    QPainter& p_;
+    QPainterPath outline_;
+};
+
+void DrawFlagPattern(FlagFill& fill, const sig::FlagDesign& d, const QRectF& r) {
     auto col = [&](int i) { return FlagColour(d.colours[static_cast<std::size_t>(i)]); };
     const bool pennant = d.shape == sig::FlagShape::Pennant;
     const double L = r.left(), T = r.top(), W = r.width(), H = r.height();
-    p.setPen(Qt::NoPen);
-    p.fillRect(r, col(0));
+    fill.rect(r, col(0));
     switch (d.pattern) {
         case sig::FlagPattern::Plain:
             break;
@@ -117,83 +149,72 @@ void DrawFlagPattern(QPainter& p, const sig::FlagDesign& d, const QRectF& r) {
                                           d.colours[static_cast<std::size_t>(i)])
                     ++j;
                 const double from = static_cast<double>(i) / d.count, to = static_cast<double>(j) / d.count;
-                p.fillRect(vertical ? QRectF(L + W * from, T, W * (to - from), H)
-                                    : QRectF(L, T + H * from, W, H * (to - from)),
-                           col(i));
+                fill.rect(vertical ? QRectF(L + W * from, T, W * (to - from), H)
+                                   : QRectF(L, T + H * from, W, H * (to - from)),
+                          col(i));
                 i = j;
             }
             break;
         }
         case sig::FlagPattern::Diamond:
-            FillPolygon(p, col(1), {QPointF(L + W / 2, T), QPointF(L + W, T + H / 2),
-                                    QPointF(L + W / 2, T + H), QPointF(L, T + H / 2)});
+            fill.polygon(col(1), {QPointF(L + W / 2, T), QPointF(L + W, T + H / 2), QPointF(L + W / 2, T + H),
+                                  QPointF(L, T + H / 2)});
             break;
         case sig::FlagPattern::Disc: {
             const QPointF centre(pennant ? L + W * 0.3 : L + W / 2, T + H / 2);
-            const double radius = H * (pennant ? 0.26 : 0.3);
-            p.setBrush(col(1));
-            p.drawEllipse(centre, radius, radius);
+            fill.disc(centre, H * (pennant ? 0.26 : 0.3), col(1));
             break;
         }
         case sig::FlagPattern::Checks:
             for (int i = 0; i < d.grid; ++i)
                 for (int j = 0; j < d.grid; ++j)
-                    p.fillRect(QRectF(L + W * i / d.grid, T + H * j / d.grid, W / d.grid, H / d.grid),
-                               col((i + j) % 2));
+                    fill.rect(QRectF(L + W * i / d.grid, T + H * j / d.grid, W / d.grid, H / d.grid),
+                              col((i + j) % 2));
             break;
-        case sig::FlagPattern::Saltire: {
-            p.save();
-            p.setClipRect(r);
-            p.setPen(QPen(col(1), H * 0.2, Qt::SolidLine, Qt::FlatCap));
-            p.drawLine(QPointF(L - 2, T - 2 * H / W), QPointF(L + W + 2, T + H + 2 * H / W));
-            p.drawLine(QPointF(L - 2, T + H + 2 * H / W), QPointF(L + W + 2, T - 2 * H / W));
-            p.restore();
+        case sig::FlagPattern::Saltire:
+            fill.band(QPointF(L - 2, T - 2 * H / W), QPointF(L + W + 2, T + H + 2 * H / W), H * 0.2, col(1));
+            fill.band(QPointF(L - 2, T + H + 2 * H / W), QPointF(L + W + 2, T - 2 * H / W), H * 0.2, col(1));
             break;
-        }
         case sig::FlagPattern::Cross: {
             const double bar = H * 0.22;
             const double x = pennant ? L + W * 0.28 : L + W / 2;
-            p.fillRect(QRectF(x - bar / 2, T, bar, H), col(1));
-            p.fillRect(QRectF(L, T + H / 2 - bar / 2, W, bar), col(1));
+            fill.rect(QRectF(x - bar / 2, T, bar, H), col(1));
+            fill.rect(QRectF(L, T + H / 2 - bar / 2, W, bar), col(1));
             break;
         }
         case sig::FlagPattern::Nested: {
             const double step = d.count == 2 ? 0.25 : 1.0 / 6.0;
             for (int i = 1; i < d.count; ++i)
-                p.fillRect(r.adjusted(W * step * i, H * step * i, -W * step * i, -H * step * i),
-                           col(i));
+                fill.rect(r.adjusted(W * step * i, H * step * i, -W * step * i, -H * step * i), col(i));
             break;
         }
         case sig::FlagPattern::DiagonalHalves:
-            FillPolygon(p, col(1), {r.topLeft(), r.bottomRight(), r.bottomLeft()});
+            fill.polygon(col(1), {r.topLeft(), r.bottomRight(), r.bottomLeft()});
             break;
         case sig::FlagPattern::DiagonalQuarters: {
             const QPointF c = r.center();
-            FillPolygon(p, col(0), {r.topLeft(), r.topRight(), c});
-            FillPolygon(p, col(1), {r.topRight(), r.bottomRight(), c});
-            FillPolygon(p, col(2), {r.bottomRight(), r.bottomLeft(), c});
-            FillPolygon(p, col(3), {r.bottomLeft(), r.topLeft(), c});
+            fill.polygon(col(0), {r.topLeft(), r.topRight(), c});
+            fill.polygon(col(1), {r.topRight(), r.bottomRight(), c});
+            fill.polygon(col(2), {r.bottomRight(), r.bottomLeft(), c});
+            fill.polygon(col(3), {r.bottomLeft(), r.topLeft(), c});
             break;
         }
         case sig::FlagPattern::DiagonalStripes: {
             // Bands between lines x + y = const, rising towards the fly.
-            p.save();
-            p.setClipRect(r);
             const int bands = 9;
             const double s = (W + H) / bands;
             for (int k = 0; k < bands; ++k) {
                 const double a = k * s, b = (k + 1) * s;
-                FillPolygon(p, col(k % 2), {QPointF(L + a, T), QPointF(L + b, T),
-                                            QPointF(L + b - 200, T + 200), QPointF(L + a - 200, T + 200)});
+                fill.polygon(col(k % 2), {QPointF(L + a, T), QPointF(L + b, T), QPointF(L + b - 200, T + 200),
+                                          QPointF(L + a - 200, T + 200)});
             }
-            p.restore();
             break;
         }
         case sig::FlagPattern::Quarters:
-            p.fillRect(QRectF(L, T, W / 2, H / 2), col(0));
-            p.fillRect(QRectF(L + W / 2, T, W / 2, H / 2), col(1));
-            p.fillRect(QRectF(L, T + H / 2, W / 2, H / 2), col(2));
-            p.fillRect(QRectF(L + W / 2, T + H / 2, W / 2, H / 2), col(3));
+            fill.rect(QRectF(L, T, W / 2, H / 2), col(0));
+            fill.rect(QRectF(L + W / 2, T, W / 2, H / 2), col(1));
+            fill.rect(QRectF(L, T + H / 2, W / 2, H / 2), col(2));
+            fill.rect(QRectF(L + W / 2, T + H / 2, W / 2, H / 2), col(3));
             break;
     }
 }
@@ -211,14 +232,12 @@ void PaintFlag(QPainter& p, char c) {
     const QRectF r = shape == sig::FlagShape::Pennant ? QRectF(7.5, 5.5, 47, 34)
                                                        : QRectF(7.5, 5.5, 45, 34);
     const QPainterPath outline = FlagOutline(shape, r);
-    p.save();
-    p.setClipPath(outline);
+    FlagFill fill(p, outline);
     if (design) {
-        DrawFlagPattern(p, *design, r);
+        DrawFlagPattern(fill, *design, r);
     } else {
-        p.fillRect(r, kNeutral);  // a neutral flag showing the mark
+        fill.rect(r, kNeutral);  // a neutral flag showing the mark
     }
-    p.restore();
     p.setPen(QPen(kOutline, 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);

@@ -1,0 +1,411 @@
+// The sheets of signs: each family to PDF (read back through pdftoppm), PNG
+// and SVG, every sign where the layout puts it and in its colours, labels,
+// page counts, a user's own picture, and the two buttons of "Pictavo" with
+// their dialogs replaced.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+#include "app_fixture.h"
+#include "core/graphic/picture_names.h"
+#include "core/graphic/signal_tables.h"
+#include "picture_folder.h"
+#include "platform/SheetDialogs.h"
+#include "platform/SignSheet.h"
+#include "signs/SignPainter.h"
+
+using lettrix::Text;
+using lettrix::TextView;
+
+namespace {
+
+constexpr lettrix::SheetPage kA4{};
+const Text kText = "HALLO 2026, WELT (A-Z).";
+
+// The generated picture set of a family, as the picture generator writes it.
+void WriteGeneratedSet(PictureFolder& folder, int family) {
+    folder.save(lettrix::kPlaceholderPicture, signs::DrawPlaceholder());
+    for (char c : lettrix::signal_codes::kSignalCharacters)
+        folder.save(lettrix::PictureName(family, static_cast<unsigned char>(c)), signs::DrawSign(family, c));
+}
+
+// A page image; larger than the program lets its picture reader decode.
+QImage Load(const QString& path) {
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(0);
+    QImage image = QImageReader(path).read().convertToFormat(QImage::Format_RGB32);
+    QImageReader::setAllocationLimit(limit);
+    if (image.isNull()) qFatal("cannot read %s", qPrintable(path));
+    return image;
+}
+
+int Px(double mm, double dpi) { return static_cast<int>(std::lround(mm * dpi / 25.4)); }
+
+// The square of sign `i` at `dpi`, less `inset` pixels each side (the frame).
+QRect SignRect(const lettrix::SheetPlace& at, double dpi, int inset) {
+    const int side = Px(lettrix::kSheetSign, dpi);
+    return QRect(Px(at.x, dpi), Px(at.y, dpi), side, side).adjusted(inset, inset, -inset, -inset);
+}
+
+// Mean difference per channel of two images of one size.
+double MeanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+int DarkPixels(const QImage& image, const QRect& area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) ++dark;
+    return dark;
+}
+
+bool Near(QColor a, QColor b, int tolerance = 24) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfPages(const QString& pdf) {
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString PdfPageSize(const QString& pdf) {
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+(\\S+ x \\S+)")).match(info);
+    return m.captured(1);
+}
+
+// A page of a PDF as pixels.
+QImage PdfPage(const QString& pdf, int page, int dpi) {
+    const QString prefix = pdf + QStringLiteral(".page");
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                     QString::number(page), QStringLiteral("-r"), QString::number(dpi),
+                                     QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
+    return Load(prefix + QStringLiteral(".png"));
+}
+
+// A spot of each family with a colour of its own, in the sign's 59-unit
+// square, for the character probed.
+struct Probe {
+    char character;
+    QPointF at;
+    QColor colour;
+};
+
+Probe ProbeOf(int family) {
+    switch (family) {
+        case lettrix::kFamilyFlags: return {'H', {22, 22}, QColor(0xFF, 0xFF, 0xFF)};  // white hoist half
+        case lettrix::kFamilySemaphore: return {'L', {29.5, 32}, QColor(0x24, 0x34, 0x58)};  // the body
+        case lettrix::kFamilyBraille: return {'A', {22, 11}, QColor(0x10, 0x10, 0x10)};  // dot 1
+        default: return {'T', {29.5, 23}, QColor(0x10, 0x10, 0x10)};  // the dash
+    }
+}
+
+// Records what the window asks of its dialogs and answers as told.
+struct FakeDialogs : platform::SheetDialogs {
+    bool accept = true;
+    platform::SheetSettings answer;
+    QString exportFile;
+    QString printFile;  // where the preview "prints" to, as PDF
+    QPageSize printPage{QPageSize::A4};
+    int settingsAsked = 0, previews = 0, exportsAsked = 0;
+
+    bool chooseSettings(QWidget*, platform::SheetSettings& settings) override {
+        ++settingsAsked;
+        if (accept) settings = answer;
+        return accept;
+    }
+    void preview(QWidget*, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
+        ++previews;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printFile);
+        printer.setPageSize(printPage);  // as the user picks another paper in the dialog
+        paint(printer);
+    }
+    QString chooseExportFile(QWidget*) override {
+        ++exportsAsked;
+        return exportFile;
+    }
+};
+
+}  // namespace
+
+class TestSheet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void signsInPlaceAndColour_data() {
+        QTest::addColumn<int>("family");
+        QTest::newRow("flags") << lettrix::kFamilyFlags;
+        QTest::newRow("semaphore") << lettrix::kFamilySemaphore;
+        QTest::newRow("braille") << lettrix::kFamilyBraille;
+        QTest::newRow("morse") << lettrix::kFamilyMorse;
+    }
+
+    // PNG: every sign is the painter's drawing at 300 dpi, pixel for pixel,
+    // at the layout's place. PDF: the same signs read back through pdftoppm,
+    // and the family's probe colour where the sign has it.
+    void signsInPlaceAndColour() {
+        QFETCH(int, family);
+        PictureFolder folder;
+        WriteGeneratedSet(folder, family);
+        const Probe probe = ProbeOf(family);
+        const Text text = kText + probe.character;
+        platform::SheetSettings settings;
+        settings.options.labels = true;
+        const platform::SignSheet sheet(family, text, settings);
+        const lettrix::SheetLayout layout = sheet.layout(kA4);
+        QCOMPARE(layout.pages, 1);
+
+        QCOMPARE(sheet.write(QStringLiteral("s.png")), QStringList{QStringLiteral("s.png")});
+        const QImage png = Load(QStringLiteral("s.png"));
+        QCOMPARE(png.size(), QSize(2480, 3508));
+        const int side = Px(lettrix::kSheetSign, 300);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const QRect r = SignRect(layout.signs[i], 300, 3);
+            const QImage expected = signs::DrawSign(family, text[i], side).copy(3, 3, r.width(), r.height());
+            QVERIFY2(png.copy(r) == expected, qPrintable(QStringLiteral("sign %1").arg(i)));
+            // The character under it.
+            const QRect label(r.left(), r.bottom() + 4, r.width(), Px(lettrix::kSheetLabelHeight, 300) - 6);
+            if (text[i] != ' ')
+                QVERIFY2(DarkPixels(png, label) > 8, qPrintable(QStringLiteral("label %1").arg(i)));
+        }
+
+        QVERIFY(!sheet.write(QStringLiteral("s.pdf")).isEmpty());
+        QCOMPARE(PdfPages(QStringLiteral("s.pdf")), 1);
+        QCOMPARE(PdfPageSize(QStringLiteral("s.pdf")), QStringLiteral("595 x 842"));
+        const int dpi = 100;
+        const QImage page = PdfPage(QStringLiteral("s.pdf"), 1, dpi);
+        const int small = Px(lettrix::kSheetSign, dpi);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const QRect r = SignRect(layout.signs[i], dpi, 2);
+            const QImage expected = signs::DrawSign(family, text[i], small).copy(2, 2, r.width(), r.height());
+            const double same = MeanDifference(page.copy(r), expected);
+            QVERIFY2(same < 20, qPrintable(QStringLiteral("sign %1 differs by %2").arg(i).arg(same)));
+        }
+        const lettrix::SheetPlace last = layout.signs.back();
+        const QPoint spot(Px(last.x + probe.at.x() * lettrix::kSheetSign / 59, dpi),
+                          Px(last.y + probe.at.y() * lettrix::kSheetSign / 59, dpi));
+        QVERIFY2(Near(page.pixelColor(spot), probe.colour), qPrintable(page.pixelColor(spot).name()));
+    }
+
+    // Flags, the swallowtail of B clipped: its notch shows the background in
+    // all three formats, its body is red.
+    void clippedShapesInEveryFormat() {
+        PictureFolder folder;
+        WriteGeneratedSet(folder, lettrix::kFamilyFlags);
+        const platform::SignSheet sheet(lettrix::kFamilyFlags, "B", {});
+        const lettrix::SheetPlace at = sheet.layout(kA4).signs[0];
+        const QStringList files = sheet.write(QStringLiteral("b.svg")) + sheet.write(QStringLiteral("b.pdf")) +
+                                  sheet.write(QStringLiteral("b.png"));
+        QCOMPARE(files.size(), 3);
+        const int dpi = 150;
+        QImage svg(Px(210, dpi), Px(297, dpi), QImage::Format_RGB32);
+        svg.fill(Qt::white);
+        {
+            QPainter p(&svg);
+            QSvgRenderer renderer(QStringLiteral("b.svg"));
+            QVERIFY(renderer.isValid());
+            renderer.render(&p);
+        }
+        const QImage images[] = {svg, PdfPage(QStringLiteral("b.pdf"), 1, dpi),
+                                 Load(QStringLiteral("b.png")).scaled(svg.size(), Qt::IgnoreAspectRatio,
+                                                                        Qt::SmoothTransformation)};
+        auto spot = [&](double x, double y) {
+            return QPoint(Px(at.x + x * lettrix::kSheetSign / 59, dpi), Px(at.y + y * lettrix::kSheetSign / 59, dpi));
+        };
+        for (const QImage& image : images) {
+            const QString format = files[static_cast<int>(&image - images)];
+            QVERIFY2(Near(image.pixelColor(spot(20, 22)), QColor(0xD8, 0x1E, 0x28)), qPrintable(format));  // body
+            QVERIFY2(Near(image.pixelColor(spot(50, 22)), QColor(0xEE, 0xF2, 0xF6)), qPrintable(format));  // notch
+        }
+    }
+
+    // A picture of the user's own is shown as it is: enlarged by whole
+    // pixels, no blend between its pixels; a generated one beside it is
+    // drawn anew.
+    void usersPictureEnlargedWithoutSmoothing() {
+        PictureFolder folder;
+        WriteGeneratedSet(folder, lettrix::kFamilyFlags);
+        QImage own(59, 59, QImage::Format_RGB32);
+        for (int y = 0; y < 59; ++y)
+            for (int x = 0; x < 59; ++x) own.setPixel(x, y, (x / 3 + y / 3) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+        folder.save(lettrix::PictureName(lettrix::kFamilyFlags, 'A'), own);
+        const platform::SignSheet sheet(lettrix::kFamilyFlags, "AB", {});
+        const lettrix::SheetLayout layout = sheet.layout(kA4);
+        sheet.write(QStringLiteral("u.png"));
+        const QImage png = Load(QStringLiteral("u.png"));
+        const int side = Px(lettrix::kSheetSign, 300);
+        const QRect a = SignRect(layout.signs[0], 300, 3);
+        QCOMPARE(png.copy(a), own.scaled(side, side).copy(3, 3, a.width(), a.height()));
+        const QRect b = SignRect(layout.signs[1], 300, 3);
+        QCOMPARE(png.copy(b), signs::DrawSign(lettrix::kFamilyFlags, 'B', side).copy(3, 3, b.width(), b.height()));
+
+        // In the PDF every 3 x 3 block stays one clean colour.
+        sheet.write(QStringLiteral("u.pdf"));
+        const QImage page = PdfPage(QStringLiteral("u.pdf"), 1, 300);
+        const double unit = side / 59.0;
+        for (int block = 1; block < 19; block += 3) {
+            const QPoint centre(a.left() - 3 + static_cast<int>((block * 3 + 1.5) * unit),
+                                a.top() - 3 + static_cast<int>((block * 3 + 1.5) * unit));
+            const QColor expected = own.pixelColor(block * 3 + 1, block * 3 + 1);
+            QVERIFY2(Near(page.pixelColor(centre), expected, 8), qPrintable(page.pixelColor(centre).name()));
+        }
+    }
+
+    // 312 characters: A4 PDF on at most four pages without the key; the key
+    // adds its pages; PNG and SVG write a file a page.
+    void pagesOfAFullGrid() {
+        PictureFolder folder;
+        WriteGeneratedSet(folder, lettrix::kFamilyBraille);
+        Text text;
+        while (text.size() < 400) text += "DAS IST EIN TEST, 1 2 3. ";
+        platform::SheetSettings plain;
+        plain.options.labels = true;
+        plain.options.title = true;
+        plain.title = QStringLiteral("Klasse 4b");
+        const platform::SignSheet sheet(lettrix::kFamilyBraille, text, plain);
+        QCOMPARE(sheet.signCount(), 312);
+        sheet.write(QStringLiteral("full.pdf"));
+        const int pages = PdfPages(QStringLiteral("full.pdf"));
+        QCOMPARE(pages, sheet.layout(kA4).pages);
+        QVERIFY(pages <= 4);
+
+        platform::SheetSettings keyed = plain;
+        keyed.options.key = true;
+        const platform::SignSheet withKey(lettrix::kFamilyBraille, text, keyed);
+        const int keyPages = withKey.layout(kA4).pages;
+        QVERIFY(keyPages > pages);
+        withKey.write(QStringLiteral("key.pdf"));
+        QCOMPARE(PdfPages(QStringLiteral("key.pdf")), keyPages);
+        QCOMPARE(withKey.write(QStringLiteral("key.svg")), platform::SheetFileNames(QStringLiteral("key.svg"), keyPages));
+        const QStringList pngs = withKey.write(QStringLiteral("key.png"));
+        QCOMPARE(pngs.size(), keyPages);
+        QCOMPARE(pngs.last(), QStringLiteral("key-%1.png").arg(keyPages));
+        for (const QString& f : pngs) QVERIFY(QFileInfo::exists(f));
+
+        // The key's last sign, ";", labelled, on the last page.
+        const lettrix::SheetPlace last = withKey.layout(kA4).key.back();
+        QCOMPARE(last.page, keyPages - 1);
+        const QImage lastPage = Load(pngs.last());
+        const QRect r = SignRect(last, 300, 3);
+        QCOMPARE(lastPage.copy(r), signs::DrawSign(lettrix::kFamilyBraille, ';', Px(lettrix::kSheetSign, 300))
+                                       .copy(3, 3, r.width(), r.height()));
+        QVERIFY(DarkPixels(lastPage, QRect(r.left(), r.bottom() + 4, r.width(), 40)) > 20);
+    }
+
+    void errors() {
+        PictureFolder folder;
+        WriteGeneratedSet(folder, lettrix::kFamilyMorse);
+        const platform::SignSheet sheet(lettrix::kFamilyMorse, "SOS", {});
+        QVERIFY_THROWS_EXCEPTION(platform::Error, sheet.write(QStringLiteral("/nonexistent/x.pdf")));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, sheet.write(QStringLiteral("/nonexistent/x.png")));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, sheet.write(QStringLiteral("/nonexistent/x.svg")));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, sheet.write(QStringLiteral("x.jpg")));
+        // A picture of the text missing from the folder: the grid's error.
+        folder.remove(lettrix::PictureName(lettrix::kFamilyMorse, 'S'));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, platform::SignSheet(lettrix::kFamilyMorse, "SOS", {}));
+    }
+
+    // --- the window
+
+    void buttonsBesideCodeEintragen() {
+        AppFixture app;
+        TForm2& f = *app.form2;
+        QCOMPARE(f.BitBtn1->geometry(), QRect(1488, 832, 147, 25));
+        QCOMPARE(f.BitBtn2->geometry(), QRect(1328, 832, 145, 25));
+        QCOMPARE(f.GroupBox1->geometry(), QRect(8, 8, 1633, 817));
+        QCOMPARE(f.PrintButton->geometry(), QRect(1008, 832, 145, 25));
+        QCOMPARE(f.ExportButton->geometry(), QRect(1168, 832, 145, 25));
+        QCOMPARE(f.PrintButton->accessibleName(), QStringLiteral("Drucken\u2026"));
+        QCOMPARE(f.ExportButton->accessibleName(), QStringLiteral("Exportieren\u2026"));
+        // Tab goes on from "Code eintragen" to the two.
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.BitBtn2->setEnabled(true);
+        f.BitBtn2->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.PrintButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.ExportButton);
+    }
+
+    // The buttons act on what the grid shows after "Code eintragen", not on
+    // a working text changed since.
+    void exportAndPrintWhatTheGridShows() {
+        PictureFolder folder;
+        WriteGeneratedSet(folder, lettrix::kFamilySemaphore);
+        AppFixture app(AppFixture::Folder::Current);
+        FakeDialogs dialogs;
+        platform::SheetDialogs* old = platform::SetSheetDialogs(&dialogs);
+        TForm2& f = *app.form2;
+
+        AppFixture::click(f.PrintButton);  // nothing shown yet
+        QCOMPARE(app.warnings.messages.size(), 1);
+        QCOMPARE(dialogs.settingsAsked, 0);
+
+        app.state.GraphicMode = lettrix::kFamilySemaphore;
+        app.state.WorkText = "WINK 42";
+        f.BitBtn2->setEnabled(true);
+        AppFixture::click(f.BitBtn2);
+        app.state.WorkText = "ANDERER TEXT";  // after the grid was filled
+
+        dialogs.answer.options.labels = true;
+        dialogs.exportFile = QDir::current().filePath(QStringLiteral("wink.png"));
+        AppFixture::click(f.ExportButton);
+        QCOMPARE(dialogs.exportsAsked, 1);
+        const platform::SignSheet expected(lettrix::kFamilySemaphore, "WINK 42", dialogs.answer);
+        expected.write(QStringLiteral("expected.png"));
+        QCOMPARE(Load(dialogs.exportFile), Load(QStringLiteral("expected.png")));
+
+        dialogs.printFile = QDir::current().filePath(QStringLiteral("print.pdf"));
+        dialogs.printPage = QPageSize(QPageSize::Letter);
+        AppFixture::click(f.PrintButton);
+        QCOMPARE(dialogs.previews, 1);
+        QCOMPARE(PdfPages(dialogs.printFile), 1);
+        QCOMPARE(PdfPageSize(dialogs.printFile), QStringLiteral("612 x 792"));
+        // The signs stand on the Letter page where its layout puts them.
+        const lettrix::SheetLayout letter = expected.layout({215.9, 279.4});
+        const QImage page = PdfPage(dialogs.printFile, 1, 100);
+        const QRect r = SignRect(letter.signs[0], 100, 2);
+        QVERIFY(MeanDifference(page.copy(r), signs::DrawSign(lettrix::kFamilySemaphore, 'W', Px(16, 100))
+                                                 .copy(2, 2, r.width(), r.height())) < 20);
+
+        // Cancelled: nothing asked further, nothing written.
+        dialogs.accept = false;
+        QFile::remove(dialogs.exportFile);
+        AppFixture::click(f.ExportButton);
+        QCOMPARE(dialogs.exportsAsked, 1);
+        QVERIFY(!QFileInfo::exists(dialogs.exportFile));
+        QCOMPARE(app.errors.messages, QStringList());
+        platform::SetSheetDialogs(old);
+    }
+};
+
+QTEST_MAIN(TestSheet)
+#include "test_sheet.moc"
