@@ -1,14 +1,21 @@
 #include "charts/CodeTables.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextDocument>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "core/codes/ascii_codes.h"
 #include "core/codes/braille.h"
@@ -21,6 +28,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/PictureCell.h"
+#include "platform/SheetDialogs.h"
+#include "platform/SignSheet.h"
 
 using lettrix::Text;
 using lettrix::TextView;
@@ -149,12 +158,72 @@ TCodeTables::TCodeTables(QWidget* parent) : QWidget(parent, Qt::Window) {
     for (int family : {lettrix::kFamilyMorse, lettrix::kFamilyBraille, lettrix::kFamilySemaphore,
                        lettrix::kFamilyFlags})
         pages_->addTab(signPage(family), Q(lettrix::FamilyTitle(family)));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    print_ = new QPushButton(QStringLiteral("&Drucken\u2026"), this);
+    print_->setObjectName(QStringLiteral("PrintTable"));
+    print_->setAccessibleName(QStringLiteral("Tafel drucken"));
+    connect(print_, &QPushButton::clicked, this, [this] { platform::RunGuarded([this] { PrintPage(); }); });
+    buttons->addWidget(print_);
+    layout->addLayout(buttons);
+}
+
+QString TCodeTables::pageHtml(int index) const {
+    const auto* table = qobject_cast<const QTableWidget*>(pages_->widget(index));
+    if (table == nullptr) return {};
+    QString html = QStringLiteral("<h2>%1</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr>")
+                       .arg(pages_->tabText(index).toHtmlEscaped());
+    const bool rowHeads = table->verticalHeader()->isVisible();
+    if (rowHeads) html += QStringLiteral("<th></th>");
+    for (int c = 0; c < table->columnCount(); ++c)
+        html += QStringLiteral("<th>%1</th>").arg(table->horizontalHeaderItem(c)->text().toHtmlEscaped());
+    html += QStringLiteral("</tr>");
+    for (int r = 0; r < table->rowCount(); ++r) {
+        html += QStringLiteral("<tr>");
+        if (rowHeads) html += QStringLiteral("<th>%1</th>").arg(table->verticalHeaderItem(r)->text().toHtmlEscaped());
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem* item = table->item(r, c);
+            html += QStringLiteral("<td align=\"center\">%1</td>")
+                        .arg(item != nullptr ? item->text().toHtmlEscaped() : QString());
+        }
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+void TCodeTables::PrintPage() {
+    const int index = pages_->currentIndex();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setDocName(QStringLiteral("Code-Tafel"));
+    const QString html = pageHtml(index);
+    if (!html.isEmpty()) {
+        QTextDocument document;
+        document.setHtml(html);
+        platform::CurrentSheetDialogs().preview(this, printer, [&](QPrinter& target) { document.print(&target); });
+        return;
+    }
+    // A picture family: every sign of the family, each with its character.
+    const int family = pages_->widget(index)->property("family").toInt();
+    platform::SheetSettings settings;
+    settings.options.labels = true;
+    settings.options.title = true;
+    settings.title = Q(lettrix::FamilyTitle(family));
+    std::optional<platform::SignSheet> sheet;
+    {
+        platform::BusyCursor busy;
+        sheet.emplace(family, lettrix::signal_codes::kSignalCharacters, settings);
+    }
+    printer.setFullPage(true);
+    platform::CurrentSheetDialogs().preview(this, printer, [&](QPrinter& target) { sheet->paint(target); });
 }
 
 QWidget* TCodeTables::signPage(int family) {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("SignPage%1").arg(family));
     scroll->setAccessibleName(Q(lettrix::FamilyTitle(family)));
+    scroll->setProperty("family", family);
     auto* keys = new QWidget;
     auto* grid = new QGridLayout(keys);
     const TextView characters = lettrix::signal_codes::kSignalCharacters;

@@ -1,11 +1,14 @@
 // "Code-Tafeln": one page per code, drawn from the core's tables. On the
 // pages of the four picture families every sign is a key: a click (or Enter
-// or Space on the focused sign) hands its character to onSign.
+// or Space on the focused sign) hands its character to onSign. "Drucken…"
+// prints the page shown.
 #pragma once
 
 #include <QWidget>
 #include <functional>
 
+class QPrinter;
+class QPushButton;
 class QTabWidget;
 
 class TCodeTables : public QWidget {
@@ -15,6 +18,13 @@ public:
 
     void onSign(std::function<void(char)> handler) { onSign_ = std::move(handler); }
     QTabWidget* pages() const { return pages_; }
+    QPushButton* printButton() const { return print_; }
+
+    // Prints the page shown: a picture family as a sheet of its signs, each
+    // labelled (the worksheet printing of "Pictavo"), a table as a table.
+    void PrintPage();
+    // The table of a text page as HTML, for printing; empty on a sign page.
+    QString pageHtml(int index) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -24,5 +34,6 @@ private:
     void signClicked(char c);
 
     QTabWidget* pages_ = nullptr;
+    QPushButton* print_ = nullptr;
     std::function<void(char)> onSign_;
 };

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -17,7 +18,10 @@
 #include "app_fixture.h"
 #include "charts/CodeTables.h"
 #include "core/graphic/picture_names.h"
+#include "core/graphic/signal_tables.h"
 #include "platform/FileDialogs.h"
+#include "platform/SheetDialogs.h"
+#include "signs/SignPainter.h"
 
 using lettrix::Text;
 
@@ -34,7 +38,9 @@ struct FixedChooser : platform::FileChooser {
 
 class MenuFixture : public AppFixture {
 public:
-    MenuFixture() { old_ = platform::SetFileChooser(&chooser); }
+    explicit MenuFixture(Folder folder = Folder::Placeholder) : AppFixture(folder) {
+        old_ = platform::SetFileChooser(&chooser);
+    }
     ~MenuFixture() { platform::SetFileChooser(old_); }
 
     void trigger(const char* name) {
@@ -62,6 +68,20 @@ QByteArray ReadFile(const QString& path) {
     return file.readAll();
 }
 
+// The print preview "prints" to a PDF file.
+struct PdfPreview : platform::SheetDialogs {
+    QString file;
+    int previews = 0;
+    bool chooseSettings(QWidget*, platform::SheetSettings&) override { return true; }
+    void preview(QWidget*, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
+        ++previews;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        paint(printer);
+    }
+    QString chooseExportFile(QWidget*) override { return {}; }
+};
+
 }  // namespace
 
 class TestMenu : public QObject {
@@ -79,6 +99,7 @@ private slots:
     void unknownTokensAreCountedInTheWarning();
     void aboutNamesVersionLicenceAndPictures();
     void codeTablesAndSignKeys();
+    void codeTablesPrint();
 };
 
 void TestMenu::menuBarAboveTheLaidOutArea() {
@@ -344,6 +365,35 @@ void TestMenu::codeTablesAndSignKeys() {
     QTRY_COMPARE(f.Memo1->text(), Text("S 1"));
     app.trigger("ActionMorse");
     QCOMPARE(f.Memo2->text(), Text("... / .---- "));
+}
+
+// A table page prints as a table, a picture page as a sheet of its signs.
+void TestMenu::codeTablesPrint() {
+    PictureFolder folder;
+    folder.save(lettrix::kPlaceholderPicture, signs::DrawPlaceholder());
+    for (char c : lettrix::signal_codes::kSignalCharacters)
+        folder.save(lettrix::PictureName(lettrix::kFamilyMorse, static_cast<unsigned char>(c)),
+                    signs::DrawSign(lettrix::kFamilyMorse, c));
+    MenuFixture app(AppFixture::Folder::Current);
+    QTemporaryDir dir;
+    PdfPreview preview;
+    platform::SheetDialogs* old = platform::SetSheetDialogs(&preview);
+    app.trigger("ActionTables");
+    auto* tables = app.form1->findChild<TCodeTables*>();
+    QVERIFY(tables->pageHtml(0).contains(QStringLiteral("<td align=\"center\">I/J</td>")));
+    QVERIFY(tables->pageHtml(5).isEmpty());
+    for (int page : {0, 3, 5}) {
+        preview.file = dir.filePath(QStringLiteral("tafel%1.pdf").arg(page));
+        tables->pages()->setCurrentIndex(page);
+        QTest::mouseClick(tables->printButton(), Qt::LeftButton);
+        QVERIFY(QFileInfo(preview.file).size() > 1000);
+    }
+    QCOMPARE(preview.previews, 3);
+    QVERIFY(app.errors.messages.isEmpty());
+    // The signs carry their pictures.
+    auto* s = tables->findChild<QToolButton*>(QStringLiteral("Sign%1_%2").arg(lettrix::kFamilyMorse).arg(int('S')));
+    QVERIFY(!s->icon().isNull());
+    platform::SetSheetDialogs(old);
 }
 
 QTEST_MAIN(TestMenu)
