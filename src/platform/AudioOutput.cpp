@@ -5,6 +5,7 @@
 #include <QAudioSink>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -13,6 +14,8 @@
 namespace platform {
 namespace {
 
+constexpr qint64 kBufferMicroseconds = 150'000;
+
 // The device the sink reads from: each read pulls the next samples from the
 // source, so nothing is made ahead of what the sink asks for.
 class PullDevice : public QIODevice {
@@ -20,6 +23,7 @@ public:
     explicit PullDevice(SampleSource source) : source_(std::move(source)) {}
     bool isSequential() const override { return true; }
     bool exhausted() const { return exhausted_; }
+    std::uint64_t delivered() const { return delivered_; }
     qint64 bytesAvailable() const override { return exhausted_ ? 0 : 1 << 16; }
 
 protected:
@@ -29,6 +33,7 @@ protected:
         if (buffer_.size() < wanted) buffer_.resize(wanted);
         const std::size_t n = source_(buffer_.data(), wanted);
         if (n < wanted) exhausted_ = true;
+        delivered_ += n;
         std::memcpy(data, buffer_.data(), n * sizeof(std::int16_t));
         return static_cast<qint64>(n * sizeof(std::int16_t));
     }
@@ -37,6 +42,7 @@ protected:
 private:
     SampleSource source_;
     std::vector<std::int16_t> buffer_;
+    std::uint64_t delivered_ = 0;
     bool exhausted_ = false;
 };
 
@@ -52,7 +58,11 @@ public:
             format.setSampleFormat(QAudioFormat::Int16);
             if (!device.isFormatSupported(format)) continue;
             sink_ = std::make_unique<QAudioSink>(device, format);
+            // A short buffer: "anhalten" and the end of the text are heard
+            // when they happen, not after a second or two.
+            sink_->setBufferSize(format.bytesForDuration(kBufferMicroseconds));
             connect(sink_.get(), &QAudioSink::stateChanged, this, &SinkOutput::stateChanged);
+            rate_ = rate;
             return rate;
         }
         return 0;
@@ -63,7 +73,19 @@ public:
         device_ = std::make_unique<PullDevice>(std::move(source));
         device_->open(QIODevice::ReadOnly);
         sink_->start(device_.get());
-        if (sink_->error() != QAudio::NoError) end();
+        if (sink_->error() != QAudio::NoError) {
+            end();
+            return;
+        }
+        // The sink may report running dry only once the server's own buffer
+        // has drained too; what it has played tells the end sooner.
+        watch_.setInterval(40);
+        connect(&watch_, &QTimer::timeout, this, [this] {
+            if (device_ != nullptr && device_->exhausted() &&
+                sink_->processedUSecs() >= static_cast<qint64>(device_->delivered() * 1'000'000 / rate_))
+                stop();
+        });
+        watch_.start();
     }
 
     void stop() override {
@@ -81,6 +103,7 @@ private:
     }
 
     void end() {
+        watch_.stop();
         if (device_ == nullptr) return;
         device_.reset();
         emit finished();
@@ -88,6 +111,8 @@ private:
 
     std::unique_ptr<QAudioSink> sink_;
     std::unique_ptr<PullDevice> device_;
+    QTimer watch_;
+    int rate_ = 0;
 };
 
 AudioOutputFactory& Factory() {
