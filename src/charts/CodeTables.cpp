@@ -167,6 +167,18 @@ TCodeTables::TCodeTables(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(print_, &QPushButton::clicked, this, [this] { platform::RunGuarded([this] { PrintPage(); }); });
     buttons->addWidget(print_);
     layout->addLayout(buttons);
+
+    // Qt's own buttons: the tab bar's arrows and the tables' corner, which
+    // selects the whole table.
+    for (auto* button : findChildren<QAbstractButton*>()) {
+        if (!button->accessibleName().isEmpty()) continue;
+        if (button->objectName() == QStringLiteral("ScrollLeftButton"))
+            button->setAccessibleName(QStringLiteral("Vorige Seiten zeigen"));
+        else if (button->objectName() == QStringLiteral("ScrollRightButton"))
+            button->setAccessibleName(QStringLiteral("Weitere Seiten zeigen"));
+        else if (button->inherits("QTableCornerButton"))
+            button->setAccessibleName(QStringLiteral("Ganze Tafel markieren"));
+    }
 }
 
 QString TCodeTables::pageHtml(int index) const {

@@ -346,7 +346,7 @@ void TestMenu::codeTablesAndSignKeys() {
     auto* spelling = tables->findChild<QTableWidget*>(QStringLiteral("Buchstabier-Alphabete"));
     QCOMPARE(spelling->item(2, 2)->text(), QStringLiteral("C\u00C4SAR"));
     for (QWidget* w : tables->findChildren<QWidget*>())
-        if (qobject_cast<QAbstractButton*>(w) && !w->objectName().isEmpty() && w->objectName().startsWith(u'S'))
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QTableWidget*>(w) || qobject_cast<QTabWidget*>(w))
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
 
     app.setInput("");
