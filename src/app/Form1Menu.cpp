@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStringDecoder>
+#include <QTextCursor>
 #include <new>
 #include <utility>
 
@@ -200,10 +201,11 @@ void TForm1::SaveOutput() {
 void TForm1::ShowCodeTables() {
     if (codeTables_ == nullptr) {
         codeTables_ = new TCodeTables(this);
+        // A sign typed by picture goes to the end of the input pane, as if
+        // typed there (undo takes it back).
         codeTables_->onSign([this](char c) {
-            Text text = Memo1->text();
-            text.push_back(c);
-            Memo1->setText(text);
+            Memo1->moveCursor(QTextCursor::End);
+            Memo1->insertPlainText(platform::ToQString(TextView(&c, 1)));
         });
     }
     codeTables_->show();

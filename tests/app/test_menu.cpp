@@ -349,7 +349,7 @@ void TestMenu::codeTablesAndSignKeys() {
         if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QTableWidget*>(w) || qobject_cast<QTabWidget*>(w))
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
 
-    app.setInput("");
+    app.setInput("AB");
     tables->pages()->setCurrentIndex(5);
     auto* s = tables->findChild<QToolButton*>(QStringLiteral("Sign%1_%2").arg(lettrix::kFamilyMorse).arg(int('S')));
     QVERIFY(s != nullptr);
@@ -362,9 +362,9 @@ void TestMenu::codeTablesAndSignKeys() {
     auto* one = tables->findChild<QToolButton*>(QStringLiteral("Sign%1_%2").arg(lettrix::kFamilyBraille).arg(int('1')));
     one->setFocus();
     QTest::keyClick(one, Qt::Key_Return);
-    QTRY_COMPARE(f.Memo1->text(), Text("S 1"));
+    QTRY_COMPARE(f.Memo1->text(), Text("ABS 1"));
     app.trigger("ActionMorse");
-    QCOMPARE(f.Memo2->text(), Text("... / .---- "));
+    QCOMPARE(f.Memo2->text(), Text(".- -... ... / .---- "));
 }
 
 // A table page prints as a table, a picture page as a sheet of its signs.
