@@ -86,6 +86,7 @@ void MorsePlayer::stop() {
 }
 
 void MorsePlayer::finished() {
+    if (output_ == nullptr || sender() != output_) return;
     // The output may be inside its own handler: it goes once that is over.
     output_->deleteLater();
     output_ = nullptr;
