@@ -18,7 +18,6 @@ inline constexpr TextView kNoSpelling =
     "Die Eingabeseite enth\xE4lt wahrscheinlich keine Buchstabier-Alphabete!";
 inline constexpr TextView kNoMorse = "Die Eingabeseite enth\xE4lt wahrscheinlich keinen MORSE-Code!";
 inline constexpr TextView kNoBraille = "Die Eingabeseite enth\xE4lt wahrscheinlich keine Braille-Schrift!";
-inline constexpr TextView kNoMorseSound = "Der Text enth\xE4lt kein Zeichen, das einen MORSE-Code hat!";
 
 // The note of a decoder that kept `count` tokens it does not know between
 // brackets, named `one` or `many` ("Wort", "W\xF6rter").
