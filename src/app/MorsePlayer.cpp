@@ -54,7 +54,8 @@ void MorsePlayer::toggle() {
         platform::MessageBoxWarning(lettrix::messages::kEmptyInput);
         return;
     }
-    if (sound::MeasureMorseSound(text, sound_).samples == 0) {
+    const sound::MorseSoundSize size = sound::MeasureMorseSound(text, sound_);
+    if (size.samples == 0) {
         platform::MessageBoxWarning(sound::kNothingToSound);
         return;
     }
@@ -79,6 +80,12 @@ void MorsePlayer::toggle() {
     connect(output_, &platform::AudioOutput::finished, this, &MorsePlayer::finished);
     play_->setText(kStop);
     output_->play([playback](std::int16_t* out, std::size_t count) { return playback->generator.Fill(out, count); });
+    // Told while it plays, as the decoders tell of tokens they do not know.
+    if (size.skipped == 1)
+        platform::MessageBoxWarning(QStringLiteral("1 Zeichen hat keinen MORSE-Code und wird \u00FCbersprungen."));
+    else if (size.skipped > 1)
+        platform::MessageBoxWarning(QStringLiteral("%1 Zeichen haben keinen MORSE-Code und werden \u00FCbersprungen.")
+                                        .arg(static_cast<qulonglong>(size.skipped)));
 }
 
 void MorsePlayer::stop() {

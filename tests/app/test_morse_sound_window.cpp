@@ -116,6 +116,7 @@ private slots:
     void startAndStopWithTheSameEntry();
     void playsToTheEndAndCanStartAgain();
     void workingTextBeforeInputPane();
+    void charactersWithoutCodeAreSkippedAndCounted();
     void warningsAndNothingElse_data();
     void warningsAndNothingElse();
     void noSoundDeviceOnThisMachine();
@@ -188,6 +189,19 @@ void TestMorseSoundWindow::workingTextBeforeInputPane() {
     app.state.WorkText.clear();
     app.play->trigger();
     QCOMPARE(app.log.current->pull(1 << 20), Expected("E", sound::MorseSoundSettings{}, 1 << 20));
+}
+
+void TestMorseSoundWindow::charactersWithoutCodeAreSkippedAndCounted() {
+    SoundFixture app;
+    app.setInput("Gr\xFC\xDF" "e!");
+    app.play->trigger();
+    QCOMPARE(app.log.events, QStringList{"play"});
+    QCOMPARE(app.warnings.messages,
+             QStringList{QStringLiteral("3 Zeichen haben keinen MORSE-Code und werden \u00FCbersprungen.")});
+    QCOMPARE(app.log.current->pull(1 << 20), Expected("GRE", sound::MorseSoundSettings{}, 1 << 20));
+    app.setInput("E?");
+    app.play->trigger();
+    QCOMPARE(app.warnings.messages.last(), QStringLiteral("1 Zeichen hat keinen MORSE-Code und wird \u00FCbersprungen."));
 }
 
 void TestMorseSoundWindow::warningsAndNothingElse_data() {
