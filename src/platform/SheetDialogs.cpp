@@ -48,6 +48,7 @@ public:
         layout->addWidget(titleText);
         layout->addWidget(key);
         layout->addWidget(buttons);
+        labels->setFocus();
         if (dialog.exec() != QDialog::Accepted) return false;
         settings.options.labels = labels->isChecked();
         settings.options.title = title->isChecked();

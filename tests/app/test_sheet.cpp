@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -126,8 +127,13 @@ Probe ProbeOf(int family) {
     }
 }
 
-// Records what the window asks of its dialogs and answers as told.
+// Records what the window asks of its dialogs and answers as told;
+// installed for its lifetime.
 struct FakeDialogs : platform::SheetDialogs {
+    FakeDialogs() : old_(platform::SetSheetDialogs(this)) {}
+    ~FakeDialogs() override { platform::SetSheetDialogs(old_); }
+    platform::SheetDialogs* old_;
+
     bool accept = true;
     platform::SheetSettings answer;
     QString exportFile;
@@ -362,7 +368,6 @@ private slots:
         WriteGeneratedSet(folder, lettrix::kFamilySemaphore);
         AppFixture app(AppFixture::Folder::Current);
         FakeDialogs dialogs;
-        platform::SheetDialogs* old = platform::SetSheetDialogs(&dialogs);
         TForm2& f = *app.form2;
 
         AppFixture::click(f.PrintButton);  // nothing shown yet
@@ -403,7 +408,56 @@ private slots:
         QCOMPARE(dialogs.exportsAsked, 1);
         QVERIFY(!QFileInfo::exists(dialogs.exportFile));
         QCOMPARE(app.errors.messages, QStringList());
-        platform::SetSheetDialogs(old);
+    }
+
+    // The real options dialog, by keyboard alone: Tab to an option, Space
+    // ticks it, Enter accepts; every control named for a screen reader.
+    void optionsDialogByKeyboard() {
+        platform::SheetSettings settings;
+        settings.title = QStringLiteral("Flaggenzeichen");
+        QStringList names;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QVERIFY(QApplication::focusWidget());
+            for (QWidget* w : dialog->findChildren<QWidget*>())
+                if (w->focusPolicy() & Qt::TabFocus) names << w->accessibleName();
+            // The first option has the focus: "Zeichen unter jedem Bild".
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // Titelzeile
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" 3b"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QVERIFY(platform::CurrentSheetDialogs().chooseSettings(nullptr, settings));
+        QVERIFY(settings.options.labels);
+        QVERIFY(settings.options.title);
+        QVERIFY(!settings.options.key);
+        QCOMPARE(settings.title, QStringLiteral("Flaggenzeichen 3b"));
+        QVERIFY(names.contains(QStringLiteral("Zeichen unter jedem Bild")));
+        QVERIFY(names.contains(QStringLiteral("Titel")));
+        QVERIFY(names.contains(QStringLiteral("Schl\u00FCssel: das ganze Alphabet der Familie")));
+    }
+
+    void suffixFromTheChosenFileType() {
+        const struct {
+            const char* path;
+            const char* filter;
+            const char* expected;
+        } cases[] = {
+            {"brief", "PNG-Bild, 300 dpi (*.png)", "brief.png"},
+            {"brief", "SVG-Grafik (*.svg)", "brief.svg"},
+            {"brief", "PDF-Dokument (*.pdf)", "brief.pdf"},
+            {"brief.PNG", "PDF-Dokument (*.pdf)", "brief.PNG"},  // a suffix of the three stays
+            {"brief.v2", "SVG-Grafik (*.svg)", "brief.v2.svg"},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(platform::WithSheetSuffix(QString::fromUtf8(c.path), QString::fromUtf8(c.filter)),
+                     QString::fromUtf8(c.expected));
     }
 };
 
