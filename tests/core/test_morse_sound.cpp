@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "core/graphic/signal_tables.h"
 #include "core/sound/morse_sound.h"
 #include "core/sound/wav.h"
 
@@ -29,7 +30,7 @@ std::vector<std::int16_t> Sound(TextView text, const MorseSoundSettings& s, std:
     return out;
 }
 
-struct Run {
+struct Stretch {
     bool on;
     std::size_t length;
 };
@@ -37,9 +38,9 @@ struct Run {
 // On and off stretches of the tone: a sample belongs to the tone where its
 // envelope is above half the amplitude. Within one period the sine itself
 // passes through zero, so dips shorter than a period do not end a tone.
-std::vector<Run> Keying(const std::vector<std::int16_t>& samples, int toneHz, int sampleRate) {
+std::vector<Stretch> Keying(const std::vector<std::int16_t>& samples, int toneHz, int sampleRate) {
     const std::size_t period = static_cast<std::size_t>(sampleRate / toneHz) + 1;
-    std::vector<Run> runs;
+    std::vector<Stretch> runs;
     std::size_t i = 0;
     auto loud = [&](std::size_t k) { return std::abs(samples[k]) >= kAmplitude / 2; };
     while (i < samples.size()) {
@@ -61,10 +62,10 @@ std::vector<Run> Keying(const std::vector<std::int16_t>& samples, int toneHz, in
 
 // The keying written in units, "=" for tone and "." for silence, as ITU draws
 // it. Each stretch must come within a ramp and a period of whole units.
-std::string UnitPattern(const std::vector<Run>& runs, const MorseTiming& t, int toneHz, int sampleRate) {
+std::string UnitPattern(const std::vector<Stretch>& runs, const MorseTiming& t, int toneHz, int sampleRate) {
     const double tolerance = static_cast<double>(t.ramp) + static_cast<double>(sampleRate) / toneHz + 1;
     std::string pattern;
-    for (const Run& r : runs) {
+    for (const Stretch& r : runs) {
         const double units = static_cast<double>(r.length) / t.unit;
         const long whole = std::lround(units);
         EXPECT_LE(std::abs(static_cast<double>(r.length) - static_cast<double>(whole * t.unit)), tolerance)
@@ -101,6 +102,19 @@ TEST(MorseSound, ParisKeysTheItuPatternInExactlyFiftyUnitsPerWordAtEverySpeed) {
         EXPECT_EQ(UnitPattern(Keying(twice, c.toneHz, c.sampleRate), t, c.toneHz, c.sampleRate),
                   std::string(kParis) + kParis);
         EXPECT_EQ(MeasureMorseSound("PARIS PARIS", s).samples, twice.size());
+    }
+}
+
+// Every sign of the picture table, heard back from the tones' lengths.
+TEST(MorseSound, EverySignSoundsAsTheTableOfThePicturesWritesIt) {
+    const MorseSoundSettings s{};
+    const MorseTiming t = TimingFor(s);
+    for (char c : signal_codes::kSignalCharacters) {
+        if (c == ' ') continue;
+        std::string heard;
+        for (const Stretch& r : Keying(Sound(TextView(&c, 1), s), s.toneHz, s.sampleRate))
+            if (r.on) heard += r.length < 2 * t.unit ? '.' : '-';
+        EXPECT_EQ(heard, signal_codes::MorseCode(c)) << c;
     }
 }
 
