@@ -101,7 +101,7 @@ protected:
 TCodeTables::TCodeTables(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("CodeTables"));
     setWindowTitle(QStringLiteral("Code-Tafeln"));
-    resize(900, 700);
+    resize(1120, 720);  // every page's tab in sight
     auto* layout = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("CodeTablePages"));
