@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "app/CommandLine.h"
 #include "app_fixture.h"
 #include "core/graphic/picture_names.h"
 #include "core/graphic/signal_tables.h"
@@ -441,6 +442,48 @@ private slots:
         QVERIFY(names.contains(QStringLiteral("Zeichen unter jedem Bild")));
         QVERIFY(names.contains(QStringLiteral("Titel")));
         QVERIFY(names.contains(QStringLiteral("Schl\u00FCssel: das ganze Alphabet der Familie")));
+    }
+
+    void commandLineOfTheSheet() {
+        using Action = lettrix::CommandLine::Action;
+        const struct {
+            QStringList arguments;
+            Action action;
+            int family;
+            const char* input;   // for Action::Sheet
+            const char* error;   // start of the message for Action::Error
+        } cases[] = {
+            {{"--sheet", "2", "--output", "a.svg"}, Action::Sheet, 2, "", ""},
+            {{"--sheet", "BRAILLE", "--output", "a.PDF", "--labels", "--key", "t.txt"}, Action::Sheet, 3, "t.txt", ""},
+            {{"t.txt", "--output", "a.png", "--sheet", "morse", "--title", ""}, Action::Sheet, 4, "t.txt", ""},
+            {{"--sheet", "flag", "--output", "a.png", "-"}, Action::Sheet, 1, "", ""},  // standard input
+            {{"--sheet", "0", "--output", "a.pdf"}, Action::Error, 0, "", "Unbekannte Familie: 0"},
+            {{"--sheet", "flags", "--output", "a.pdf"}, Action::Error, 0, "", "Unbekannte Familie: flags"},
+            {{"--sheet", "1"}, Action::Error, 0, "", "Die Option --sheet verlangt --output"},
+            {{"--sheet", "1", "--output", "a.jpg"}, Action::Error, 0, "", "Die Ausgabedatei muss auf"},
+            {{"--sheet", "1", "--output", "pdf"}, Action::Error, 0, "", "Die Ausgabedatei muss auf"},
+            {{"--sheet", "1", "--output"}, Action::Error, 0, "", "Die Option --output verlangt einen Wert"},
+            {{"--sheet", "1", "--output", "a.pdf", "x.txt", "y.txt"}, Action::Error, 0, "", "Unerwartetes Argument: y.txt"},
+            {{"--labels"}, Action::Error, 0, "", "Die Optionen --output, --labels"},
+            {{"x.txt"}, Action::Error, 0, "", "Unerwartetes Argument: x.txt"},
+        };
+        for (const auto& c : cases) {
+            const lettrix::CommandLine line = lettrix::ParseCommandLine(c.arguments);
+            const QString what = c.arguments.join(u' ');
+            QVERIFY2(line.action == c.action, qPrintable(what + QStringLiteral(": ") + line.error));
+            if (c.action == Action::Sheet) {
+                QCOMPARE(line.sheetFamily, c.family);
+                QCOMPARE(line.sheetInput, QString::fromUtf8(c.input));
+            } else {
+                QVERIFY2(line.error.startsWith(QString::fromUtf8(c.error)), qPrintable(what + QStringLiteral(": ") + line.error));
+            }
+        }
+        const lettrix::CommandLine all = lettrix::ParseCommandLine(
+            {"--pictures", "p", "--sheet", "4", "--output", "o.pdf", "--labels", "--key", "--title", "Klasse 4b"});
+        QVERIFY(all.sheetLabels && all.sheetKey && all.sheetTitleGiven);
+        QCOMPARE(all.sheetTitle, QStringLiteral("Klasse 4b"));
+        QCOMPARE(all.sheetOutput, QStringLiteral("o.pdf"));
+        QCOMPARE(all.pictureFolder, QStringLiteral("p"));
     }
 
     void suffixFromTheChosenFileType() {
