@@ -23,6 +23,8 @@ check() {
 "$cli" --help > /dev/full 2> "$tmp/err"; check "help to a full disk" 2 $? "No space left on device"
 "$cli" binary-decode --help > /dev/full 2> "$tmp/err"; check "command help to a full disk" 2 $? "cannot write"
 printf 'Hallo' | "$cli" binary > /dev/full 2> "$tmp/err"; check "result to a full disk" 2 $? "cannot write"
+printf 'SOS' | "$cli" morse-sound > /dev/full 2> "$tmp/err"; check "sound to a full disk" 2 $? "cannot write"
+printf 'SOS' | "$cli" morse-sound --output /dev/full 2> "$tmp/err"; check "sound file on a full disk" 2 $? "cannot write"
 [[ $("$cli" --version | head -1) == "lettrix-cli $version" ]] || { echo "--version: $("$cli" --version)"; failed=1; }
 "$cli" clean "$tmp/missing" > /dev/null 2> "$tmp/err"; check "missing file" 2 $? "No such file or directory"
 "$cli" ascii "$tmp" > /dev/null 2> "$tmp/err"; check "folder as file" 2 $? "Is a directory"
@@ -33,6 +35,10 @@ out=$(printf 'Hallo' | "$cli" ascii --decimal | "$cli" decimal-decode)
 # With 300 MB of address space: a command that holds 400 MB of input says so
 # and ends with code 2; the streamed ones and picture-names do not hold it.
 if [[ $sanitized != 1 ]]; then  # the sanitizers need far more address space
+    # 500 MB of sound from 20 kB of text, made and written piece by piece.
+    (ulimit -v 300000; set -o pipefail; head -c 20000 /dev/zero | tr '\0' 'E' | "$cli" morse-sound --wpm 40 2> "$tmp/err" | wc -c > "$tmp/size")
+    check "sound beyond the memory limit" 0 $?
+    [[ $(cat "$tmp/size") == $((44 + 20000 * 4 * 1323 * 2 + 4 * 1323 * 2)) ]] || { echo "sound size: $(cat "$tmp/size")"; failed=1; }
     (ulimit -v 300000; head -c 400000000 /dev/zero | "$cli" clean --raw > /dev/null 2> "$tmp/err")
     check "clean beyond the memory limit" 2 $? "lettrix-cli: not enough memory"
     (ulimit -v 300000; head -c 400000000 /dev/zero | "$cli" ccitt1 > /dev/null 2> "$tmp/err")
