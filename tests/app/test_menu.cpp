@@ -91,6 +91,7 @@ private slots:
     void menuAcceleratorsLeaveTheButtonsTheirs();
     void openText_data();
     void openText();
+    void openByShortcutAndQuit();
     void saveOutput();
     void editEntriesActOnTheFocusedPane();
     void codeConverters_data();
@@ -182,6 +183,20 @@ void TestMenu::openText() {
     app.chooser.path.clear();
     app.trigger("ActionOpen");
     QCOMPARE(B(app.form1->Memo1->text()), pane);
+}
+
+void TestMenu::openByShortcutAndQuit() {
+    QTemporaryDir dir;
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    app.chooser.path = dir.filePath(QStringLiteral("kurz.txt"));
+    WriteFile(app.chooser.path, "SOS");
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(f.windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QTRY_COMPARE(f.Memo1->text(), Text("SOS"));
+    app.trigger("ActionQuit");
+    QVERIFY(!f.isVisible());
 }
 
 void TestMenu::saveOutput() {
