@@ -61,7 +61,7 @@ void MorsePlayer::toggle() {
     }
     std::unique_ptr<platform::AudioOutput> output = platform::CreateAudioOutput();
     const int rate = output->open();
-    if (rate == 0) {
+    if (rate <= 0) {
         platform::MessageBoxWarning(kNoDevice);
         return;
     }
@@ -80,6 +80,10 @@ void MorsePlayer::toggle() {
     connect(output_, &platform::AudioOutput::finished, this, &MorsePlayer::finished);
     play_->setText(kStop);
     output_->play([playback](std::int16_t* out, std::size_t count) { return playback->generator.Fill(out, count); });
+    if (output_ == nullptr) {  // the device refused to start
+        platform::MessageBoxWarning(kNoDevice);
+        return;
+    }
     // Told while it plays, as the decoders tell of tokens they do not know.
     if (size.skipped == 1)
         platform::MessageBoxWarning(QStringLiteral("1 Zeichen hat keinen MORSE-Code und wird \u00FCbersprungen."));

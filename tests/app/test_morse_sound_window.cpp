@@ -33,18 +33,24 @@ struct AudioLog {
 
 class StubOutput : public platform::AudioOutput {
 public:
+    // A rate of -1 stands for a device that opens at 44100 Hz but refuses
+    // to start.
     StubOutput(AudioLog& log, int rate) : log_(log), rate_(rate) {}
     ~StubOutput() override {
         if (log_.current == this) log_.current = nullptr;
     }
     int open() override {
         ++log_.opened;
-        return rate_;
+        return rate_ < 0 ? 44100 : rate_;
     }
     void play(platform::SampleSource source) override {
+        log_.events << QStringLiteral("play");
+        if (rate_ < 0) {
+            emit finished();
+            return;
+        }
         source_ = std::move(source);
         log_.current = this;
-        log_.events << QStringLiteral("play");
     }
     void stop() override {
         if (!source_) return;
@@ -218,6 +224,7 @@ void TestMorseSoundWindow::warningsAndNothingElse_data() {
         << QString::fromLatin1(sound::kNothingToSound.data(), static_cast<qsizetype>(sound::kNothingToSound.size()))
         << 0;
     QTest::newRow("no sound device") << QByteArray("SOS") << 0 << kNoDevice << 1;
+    QTest::newRow("device refuses to start") << QByteArray("SOS") << -1 << kNoDevice << 1;
 }
 
 void TestMorseSoundWindow::warningsAndNothingElse() {
@@ -230,7 +237,7 @@ void TestMorseSoundWindow::warningsAndNothingElse() {
     app.play->trigger();
     QCOMPARE(app.warnings.messages, QStringList{warning});
     QCOMPARE(app.log.opened, opened);
-    QVERIFY(app.log.events.isEmpty());
+    QCOMPARE(app.log.events.isEmpty(), rate >= 0);
     QVERIFY(!app.player->playing());
     QCOMPARE(app.play->text(), QStringLiteral("MORSE &abspielen"));
     QCOMPARE(app.form1->Memo1->text(), input.toStdString());
