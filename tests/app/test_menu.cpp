@@ -140,10 +140,14 @@ void TestMenu::menuAcceleratorsLeaveTheButtonsTheirs() {
     QVERIFY(!f.BitBtn4->isEnabled());
     QTest::keyClick(f.windowHandle(), Qt::Key_W, Qt::AltModifier);
     QTRY_VERIFY(f.BitBtn4->isEnabled());
-    // Alt+O opens "Codes".
+    // Alt+O opens "Codes"; a click on an entry runs it.
+    app.setInput("SOS");
     QTest::keyClick(f.windowHandle(), Qt::Key_O, Qt::AltModifier);
     QTRY_VERIFY(f.MenuCodes->isVisible());
-    f.MenuCodes->close();
+    auto* morse = f.findChild<QAction*>(QStringLiteral("ActionMorse"));
+    QTest::mouseClick(f.MenuCodes, Qt::LeftButton, {}, f.MenuCodes->actionGeometry(morse).center());
+    QTRY_COMPARE(f.Memo2->text(), Text("... --- ... "));
+    QVERIFY(!f.MenuCodes->isVisible());
 }
 
 void TestMenu::openText_data() {
