@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QStringDecoder>
 #include <QTextCursor>
 #include <new>
 #include <utility>
@@ -22,7 +21,7 @@
 #include "core/codes/teleprinter.h"
 #include "core/cp1252.h"
 #include "core/messages.h"
-#include "core/utf8_input.h"
+#include "core/text_file.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/FileDialogs.h"
@@ -140,9 +139,7 @@ bool TForm1::LoadTextFile(const QString& path) {
             if (n == 0) break;
             bytes.append(buffer, static_cast<std::size_t>(n));
         }
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        (void)QString(utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))));
-        const Text text = utf8.hasError() ? lettrix::NormalizeLineBreaks(bytes) : lettrix::DecodeUtf8Input(bytes);
+        const Text text = lettrix::DecodeTextFile(bytes);
         std::string().swap(bytes);
         Memo1->setText(text);
     } catch (const std::bad_alloc&) {
