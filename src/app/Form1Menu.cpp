@@ -101,7 +101,7 @@ void TForm1::createMenus() {
         menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
     // The button that shows the menus a narrow bar has no room for.
     for (auto* button : MenuBar->findChildren<QAbstractButton*>())
-        button->setAccessibleName(QStringLiteral("Weitere Menüs"));
+        button->setAccessibleName(QStringLiteral("Weitere Men\u00FCs"));
 
     // The bar above the laid-out area: the window grows by its height.
     const int height = MenuBar->sizeHint().height();
@@ -119,10 +119,15 @@ bool TForm1::LoadTextFile(const QString& path) {
         platform::MessageBoxWarning(QStringLiteral("%1 ist ein Ordner, keine Textdatei.").arg(Quoted(path)));
         return false;
     }
+    if (!info.exists()) {
+        platform::MessageBoxWarning(QStringLiteral("Die Datei %1 gibt es nicht.").arg(Quoted(path)));
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         platform::MessageBoxWarning(QStringLiteral("Die Datei %1 kann nicht gelesen werden (%2).")
-                                        .arg(Quoted(path), file.errorString()));
+                                        .arg(Quoted(path), info.isReadable() ? QStringLiteral("Lesefehler")
+                                                                             : QStringLiteral("keine Leserechte")));
         return false;
     }
     try {
@@ -132,8 +137,8 @@ bool TForm1::LoadTextFile(const QString& path) {
         for (;;) {
             const qint64 n = file.read(buffer, sizeof buffer);
             if (n < 0) {
-                platform::MessageBoxWarning(QStringLiteral("Die Datei %1 kann nicht gelesen werden (%2).")
-                                                .arg(Quoted(path), file.errorString()));
+                platform::MessageBoxWarning(
+                    QStringLiteral("Die Datei %1 kann nicht gelesen werden (Lesefehler).").arg(Quoted(path)));
                 return false;
             }
             if (n == 0) break;
@@ -188,8 +193,11 @@ void TForm1::SaveOutput() {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
         !file.flush()) {
+        const QFileInfo folder(QFileInfo(path).absolutePath());
         platform::MessageBoxWarning(QStringLiteral("Die Datei %1 kann nicht geschrieben werden (%2).")
-                                        .arg(Quoted(path), file.errorString()));
+                                        .arg(Quoted(path), !folder.isDir()        ? QStringLiteral("den Ordner gibt es nicht")
+                                                           : !folder.isWritable() ? QStringLiteral("keine Schreibrechte")
+                                                                                  : QStringLiteral("Schreibfehler")));
     }
 }
 

@@ -182,7 +182,11 @@ void TestMenu::openText() {
     app.trigger("ActionOpen");
     QCOMPARE(B(app.form1->Memo1->text()), pane);
     QCOMPARE(app.warnings.messages.size(), warnings);
-    if (warnings > 0) QVERIFY(app.warnings.messages[0].contains(QFileInfo(app.chooser.path).fileName()));
+    if (warnings > 0) {
+        QVERIFY(app.warnings.messages[0].contains(QFileInfo(app.chooser.path).fileName()));
+        QVERIFY(app.warnings.messages[0].contains(bytes == "<missing>" ? QStringLiteral("gibt es nicht")
+                                                                       : QStringLiteral("Ordner")));
+    }
     // Cancelling the dialog changes nothing.
     app.chooser.path.clear();
     app.trigger("ActionOpen");
@@ -226,6 +230,7 @@ void TestMenu::saveOutput() {
     app.chooser.path = dir.filePath(QStringLiteral("fehlt/ausgabe.txt"));
     app.trigger("ActionSave");
     QCOMPARE(app.warnings.messages.size(), 2);
+    QVERIFY(app.warnings.messages[1].contains(QStringLiteral("den Ordner gibt es nicht")));
 }
 
 void TestMenu::editEntriesActOnTheFocusedPane() {
