@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImageWriter>
 #include <QPageLayout>
@@ -175,6 +176,15 @@ void SignSheet::paintPage(QPainter& p, const lettrix::SheetLayout& layout, int i
                       std::round(side));
     };
     const QPen frame(QColor(0xB0, 0xB0, 0xB0), std::max(1.0, Pixels(0.2, dpi)));
+    // A line of text over the width of the rows, cut with "…" when longer.
+    const double lineWidth =
+        Pixels(layout.columns * (lettrix::kSheetSign + lettrix::kSheetColumnGap) - lettrix::kSheetColumnGap, dpi);
+    auto drawLine = [&](const lettrix::SheetPlace& at, double height, const QFont& font, const QString& text) {
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(Pixels(at.x, dpi), Pixels(at.y, dpi), lineWidth, Pixels(height, dpi)),
+                   Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font).elidedText(text, Qt::ElideRight, lineWidth));
+    };
     auto drawLabel = [&](const QRectF& sign, const QString& text) {
         p.setPen(Qt::black);
         p.drawText(QRectF(sign.left() - Pixels(1, dpi), sign.bottom(), sign.width() + Pixels(2, dpi),
@@ -194,24 +204,13 @@ void SignSheet::paintPage(QPainter& p, const lettrix::SheetLayout& layout, int i
             if (labels) drawLabel(r, LabelOf(character(i)));
         }
     };
-    if (settings_.options.title && layout.title.page == index) {
-        p.setFont(SheetFont(6.0, dpi, true));
-        p.setPen(Qt::black);
-        p.drawText(QRectF(Pixels(layout.title.x, dpi), Pixels(layout.title.y, dpi), Pixels(186, dpi),
-                          Pixels(lettrix::kSheetTitleHeight - 2, dpi)),
-                   Qt::AlignLeft | Qt::AlignVCenter, settings_.title);
-    }
+    if (settings_.options.title && layout.title.page == index)
+        drawLine(layout.title, lettrix::kSheetTitleHeight - 2, SheetFont(6.0, dpi, true), settings_.title);
     drawSigns(layout.signs, signs_, settings_.options.labels, [&](std::size_t i) { return text_[i]; });
     if (!layout.key.empty()) {
-        if (layout.keyHeading.page == index) {
-            p.setFont(SheetFont(4.5, dpi, true));
-            p.setPen(Qt::black);
-            const lettrix::TextView family = lettrix::FamilyTitle(family_);
-            p.drawText(QRectF(Pixels(layout.keyHeading.x, dpi), Pixels(layout.keyHeading.y, dpi), Pixels(186, dpi),
-                              Pixels(lettrix::kSheetHeadingHeight - 1, dpi)),
-                       Qt::AlignLeft | Qt::AlignVCenter,
-                       QStringLiteral("Schl\u00FCssel: ") + ToQString(family));
-        }
+        if (layout.keyHeading.page == index)
+            drawLine(layout.keyHeading, lettrix::kSheetHeadingHeight - 1, SheetFont(4.5, dpi, true),
+                     QStringLiteral("Schl\u00FCssel: ") + ToQString(lettrix::FamilyTitle(family_)));
         drawSigns(layout.key, key_, true, [&](std::size_t i) { return key_[i].character; });
     }
 }
