@@ -258,7 +258,18 @@ void TForm1::addCodeMenu() {
         TextView many;
     };
     auto encoder = [this](const char* name, const QString& entry, const QString& caption, Text (*encode)(TextView)) {
-        AddAction(MenuCodes, name, entry, [this, caption, encode] { showCodeResult(caption, encode(Memo1->text())); });
+        AddAction(MenuCodes, name, entry, [this, caption, encode] {
+            const Text pane = Memo1->text();
+            if (pane.empty()) {
+                // As the cleaning: nothing to convert, and no stale result.
+                Memo2->clear();
+                Memo2->hide();
+                Edit2->setText("0");
+                platform::MessageBoxWarning(messages::kEmptyInput);
+                return;
+            }
+            showCodeResult(caption, encode(pane));
+        });
     };
     auto decoder = [this](const Decoder& d) {
         AddAction(MenuCodes, d.name, d.entry, [this, d] {

@@ -97,6 +97,7 @@ private slots:
     void codeConverters_data();
     void codeConverters();
     void decoderThatFindsNothingLeavesNothingStale();
+    void encoderOfAnEmptyPaneWarns();
     void unknownTokensAreCountedInTheWarning();
     void aboutNamesVersionLicenceAndPictures();
     void codeTablesAndSignKeys();
@@ -326,6 +327,21 @@ void TestMenu::decoderThatFindsNothingLeavesNothingStale() {
         QCOMPARE(f.Memo2->text(), Text());
         QCOMPARE(f.Edit2->text(), Text("0"));
     }
+}
+
+void TestMenu::encoderOfAnEmptyPaneWarns() {
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    for (const char* encoder : {"ActionMorse", "ActionBraille"}) {
+        app.setInput("SOS");
+        app.trigger("ActionMorse");
+        app.setInput("");
+        app.trigger(encoder);
+        QCOMPARE(app.warnings.messages.last(), QStringLiteral("Die Eingabeseite darf nicht leer sein!"));
+        QVERIFY(!f.Memo2->isVisible());
+        QCOMPARE(f.Memo2->text(), Text());
+    }
+    QCOMPARE(app.warnings.messages.size(), 2);
 }
 
 void TestMenu::unknownTokensAreCountedInTheWarning() {
