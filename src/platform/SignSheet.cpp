@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QImageWriter>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -20,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/PictureCell.h"
+#include "platform/PngWriter.h"
 #include "signs/SignPainter.h"
 
 namespace platform {
@@ -282,12 +282,7 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
     if (suffix == QLatin1String("png")) {
         // The pages are drawn and compressed side by side, the compression
         // being most of the time.
-        auto writePage = [&](int i) {
-            const QImage image = pageImage(page, i).convertToFormat(QImage::Format_RGB888);
-            QImageWriter writer(files[i], "png");
-            writer.setQuality(80);  // zlib level 1: twice as quick as the default, hardly larger
-            return writer.write(image);
-        };
+        auto writePage = [&](int i) { return WriteFastPng(pageImage(page, i), files[i], kSheetRasterDpi); };
         std::vector<std::future<bool>> pending;
         for (int i = 1; i < sheet.pages; ++i) pending.push_back(std::async(std::launch::async, writePage, i));
         bool written = writePage(0);

@@ -1,0 +1,62 @@
+#include "platform/PngWriter.h"
+
+#include <QFile>
+#include <cmath>
+#include <cstdio>
+#include <png.h>
+
+namespace platform {
+namespace {
+
+struct File {
+    std::FILE* f = nullptr;
+    ~File() {
+        if (f != nullptr) std::fclose(f);
+    }
+};
+
+// libpng reports errors by longjmp; nothing with a destructor may live
+// between setjmp and the calls that can fail, so the rows are written here.
+bool WriteRows(png_structp png, png_infop info, const QImage& image, int dpi) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    png_set_filter(png, 0, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    if (image.format() == QImage::Format_RGB32) {
+        // 0xffRRGGBB in memory as B, G, R, X on this little-endian machine.
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    }
+    for (int y = 0; y < image.height(); ++y) png_write_row(png, image.constScanLine(y));
+    png_write_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool WriteFastPng(const QImage& source, const QString& path, int dpi) {
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGB32 rows are handed to libpng as B, G, R, X");
+    const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_RGB888
+                             ? source
+                             : source.convertToFormat(QImage::Format_RGB32);
+    File file;
+    file.f = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (file.f == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool ok = info != nullptr;
+    if (ok) {
+        png_init_io(png, file.f);
+        ok = WriteRows(png, info, image, dpi);
+    }
+    png_destroy_write_struct(&png, &info);
+    ok = std::fclose(file.f) == 0 && ok;
+    file.f = nullptr;
+    return ok;
+}
+
+}  // namespace platform
