@@ -1,9 +1,9 @@
 // A full grid as a sheet with the key: 312 signs and the family's 44 in the
 // key, from the generated picture set, to a PDF and to 300 dpi PNGs, files
 // written (in a temporary folder). Then the same sheet's pages drawn alone.
+#include <benchmark/benchmark.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include "platform/SignSheet.h"
 #include "window_fixture.h"

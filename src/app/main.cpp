@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "app/SheetCommand.h"
 #include "app/Form1.h"
+#include "app/SheetCommand.h"
 #include "app/WorkingState.h"
 #include "graphic/Form2.h"
 #include "platform/Controls.h"
@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lettrix: %s\n\u201Elettrix --help\u201C zeigt die Optionen.\n",
                          options.error.toLocal8Bit().constData());
             return 2;
-        case lettrix::CommandLine::Action::Sheet:
-            return lettrix::RunSheetCommand(options, argc, argv);
+        case lettrix::CommandLine::Action::Sheet: return lettrix::RunSheetCommand(options, argc, argv);
         case lettrix::CommandLine::Action::Run: break;
     }
 

@@ -106,8 +106,8 @@ void TForm2::BitBtn2Click() {
 
 bool TForm2::chooseSheetSettings() {
     if (shownFamily_ == 0 || shownText_.empty()) {
-        platform::MessageBoxWarning(
-            QStringLiteral("Das Raster zeigt noch keine Zeichen. Bitte zuerst \u201ECode eintragen\u201C w\u00E4hlen."));
+        platform::MessageBoxWarning(QStringLiteral(
+            "Das Raster zeigt noch keine Zeichen. Bitte zuerst \u201ECode eintragen\u201C w\u00E4hlen."));
         return false;
     }
     if (sheetSettings_.title.isEmpty()) sheetSettings_.title = platform::ToQString(lettrix::FamilyTitle(shownFamily_));
@@ -123,8 +123,7 @@ void TForm2::PrintClick() {
             sheet.emplace(shownFamily_, shownText_, sheetSettings_);
         }
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         printer.setFullPage(true);
         printer.setDocName(QStringLiteral("Pictavo"));
         platform::CurrentSheetDialogs().preview(this, printer, [&](QPrinter& target) { sheet->paint(target); });

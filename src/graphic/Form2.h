@@ -18,7 +18,7 @@ public:
 
     platform::BitBtn* BitBtn1 = nullptr;  // Close
     platform::GroupBox* GroupBox1 = nullptr;
-    platform::BitBtn* BitBtn2 = nullptr;  // "Code eintragen"
+    platform::BitBtn* BitBtn2 = nullptr;       // "Code eintragen"
     platform::Button* PrintButton = nullptr;   // "Drucken…"
     platform::Button* ExportButton = nullptr;  // "Exportieren…"
 

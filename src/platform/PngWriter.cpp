@@ -1,9 +1,9 @@
 #include "platform/PngWriter.h"
 
+#include <png.h>
 #include <QFile>
 #include <cmath>
 #include <cstdio>
-#include <png.h>
 
 namespace platform {
 namespace {

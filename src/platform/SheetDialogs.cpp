@@ -93,8 +93,7 @@ SheetDialogs& CurrentSheetDialogs() {
 
 QString WithSheetSuffix(const QString& path, const QString& chosenFilter) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("pdf") || suffix == QLatin1String("png") || suffix == QLatin1String("svg"))
-        return path;
+    if (suffix == QLatin1String("pdf") || suffix == QLatin1String("png") || suffix == QLatin1String("svg")) return path;
     if (chosenFilter == kPngFilter) return path + QStringLiteral(".png");
     if (chosenFilter == kSvgFilter) return path + QStringLiteral(".svg");
     return path + QStringLiteral(".pdf");

@@ -38,9 +38,7 @@ QFont SheetFont(double mm, double dpi, bool bold) {
     return f;
 }
 
-QString LabelOf(char c) {
-    return c == ' ' ? signs::CharacterLabel(c) : ToQString(lettrix::TextView(&c, 1));
-}
+QString LabelOf(char c) { return c == ' ' ? signs::CharacterLabel(c) : ToQString(lettrix::TextView(&c, 1)); }
 
 QImage Rgb32(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
 
@@ -135,14 +133,15 @@ void SignSheet::paintSign(QPainter& p, const Sign& sign, const QRectF& target, b
             if (raster) {
                 // Drawn once a size, then copied pixel for pixel.
                 static thread_local std::map<std::tuple<int, int, int>, QImage> drawn;
-                const auto key = std::make_tuple(family_, sign.kind == Sign::Kind::Painted ? sign.character : -1,
-                                                 pixels.width());
+                const auto key =
+                    std::make_tuple(family_, sign.kind == Sign::Kind::Painted ? sign.character : -1, pixels.width());
                 auto it = drawn.find(key);
                 if (it == drawn.end()) {
                     if (drawn.size() > 512) drawn.clear();
-                    it = drawn.emplace(key, sign.kind == Sign::Kind::Painted
-                                                ? signs::DrawSign(family_, sign.character, pixels.width())
-                                                : signs::DrawPlaceholder(pixels.width()))
+                    it = drawn
+                             .emplace(key, sign.kind == Sign::Kind::Painted
+                                               ? signs::DrawSign(family_, sign.character, pixels.width())
+                                               : signs::DrawPlaceholder(pixels.width()))
                              .first;
                 }
                 p.drawImage(pixels.topLeft(), it->second);
@@ -150,8 +149,10 @@ void SignSheet::paintSign(QPainter& p, const Sign& sign, const QRectF& target, b
                 p.save();
                 p.translate(target.topLeft());
                 p.scale(target.width() / signs::kPictureSize, target.height() / signs::kPictureSize);
-                if (sign.kind == Sign::Kind::Painted) signs::PaintSign(p, family_, sign.character);
-                else signs::PaintPlaceholder(p);
+                if (sign.kind == Sign::Kind::Painted)
+                    signs::PaintSign(p, family_, sign.character);
+                else
+                    signs::PaintPlaceholder(p);
                 p.restore();
             }
             break;
@@ -168,12 +169,10 @@ void SignSheet::paintSign(QPainter& p, const Sign& sign, const QRectF& target, b
     }
 }
 
-void SignSheet::paintPage(QPainter& p, const lettrix::SheetLayout& layout, int index, double dpi,
-                          bool raster) const {
+void SignSheet::paintPage(QPainter& p, const lettrix::SheetLayout& layout, int index, double dpi, bool raster) const {
     const double side = Pixels(lettrix::kSheetSign, dpi);
     auto signRect = [&](const lettrix::SheetPlace& at) {
-        return QRectF(std::round(Pixels(at.x, dpi)), std::round(Pixels(at.y, dpi)), std::round(side),
-                      std::round(side));
+        return QRectF(std::round(Pixels(at.x, dpi)), std::round(Pixels(at.y, dpi)), std::round(side), std::round(side));
     };
     const QPen frame(QColor(0xB0, 0xB0, 0xB0), std::max(1.0, Pixels(0.2, dpi)));
     // A line of text over the width of the rows, cut with "…" when longer.
@@ -191,8 +190,8 @@ void SignSheet::paintPage(QPainter& p, const lettrix::SheetLayout& layout, int i
                           Pixels(lettrix::kSheetLabelHeight, dpi)),
                    Qt::AlignHCenter | Qt::AlignVCenter, text);
     };
-    auto drawSigns = [&](const std::vector<lettrix::SheetPlace>& places, const std::vector<Sign>& signs,
-                         bool labels, auto character) {
+    auto drawSigns = [&](const std::vector<lettrix::SheetPlace>& places, const std::vector<Sign>& signs, bool labels,
+                         auto character) {
         p.setFont(SheetFont(3.6, dpi, false));
         for (std::size_t i = 0; i < places.size(); ++i) {
             if (places[i].page != index) continue;
@@ -254,8 +253,7 @@ QStringList SheetFileNames(const QString& path, int pages) {
     QStringList names{path};
     const QString suffix = QFileInfo(path).suffix();
     const QString stem = path.left(path.size() - suffix.size() - (suffix.isEmpty() ? 0 : 1));
-    for (int page = 2; page <= pages; ++page)
-        names << QStringLiteral("%1-%2.%3").arg(stem).arg(page).arg(suffix);
+    for (int page = 2; page <= pages; ++page) names << QStringLiteral("%1-%2.%3").arg(stem).arg(page).arg(suffix);
     return names;
 }
 

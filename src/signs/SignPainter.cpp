@@ -22,9 +22,7 @@ const QColor kNeutral(0xD4, 0xD4, 0xD4);
 
 constexpr double kSize = kPictureSize;
 
-void Canvas(QPainter& p, const QColor& background) {
-    p.fillRect(QRectF(0, 0, kSize, kSize), background);
-}
+void Canvas(QPainter& p, const QColor& background) { p.fillRect(QRectF(0, 0, kSize, kSize), background); }
 
 QFont PixelFont(int pixels, bool bold = true) {
     QFont f(QStringLiteral("DejaVu Sans"));
@@ -76,18 +74,14 @@ QPainterPath FlagOutline(sig::FlagShape shape, const QRectF& r) {
     QPainterPath path;
     const double midY = r.center().y();
     switch (shape) {
-        case sig::FlagShape::Square:
-            path.addRect(r);
-            break;
+        case sig::FlagShape::Square: path.addRect(r); break;
         case sig::FlagShape::Swallowtail:
-            path.addPolygon(QPolygonF({r.topLeft(), r.topRight(),
-                                       QPointF(r.right() - r.width() * 0.3, midY), r.bottomRight(),
-                                       r.bottomLeft(), r.topLeft()}));
+            path.addPolygon(QPolygonF({r.topLeft(), r.topRight(), QPointF(r.right() - r.width() * 0.3, midY),
+                                       r.bottomRight(), r.bottomLeft(), r.topLeft()}));
             break;
         case sig::FlagShape::Pennant:
             path.addPolygon(QPolygonF({r.topLeft(), QPointF(r.right(), midY - r.height() * 0.1),
-                                       QPointF(r.right(), midY + r.height() * 0.1), r.bottomLeft(),
-                                       r.topLeft()}));
+                                       QPointF(r.right(), midY + r.height() * 0.1), r.bottomLeft(), r.topLeft()}));
             break;
     }
     return path;
@@ -136,8 +130,7 @@ void DrawFlagPattern(FlagFill& fill, const sig::FlagDesign& d, const QRectF& r) 
     const double L = r.left(), T = r.top(), W = r.width(), H = r.height();
     fill.rect(r, col(0));
     switch (d.pattern) {
-        case sig::FlagPattern::Plain:
-            break;
+        case sig::FlagPattern::Plain: break;
         case sig::FlagPattern::VerticalStripes:
         case sig::FlagPattern::HorizontalStripes: {
             // Equal stripes; neighbours of one colour are painted as one band,
@@ -145,8 +138,7 @@ void DrawFlagPattern(FlagFill& fill, const sig::FlagDesign& d, const QRectF& r) 
             const bool vertical = d.pattern == sig::FlagPattern::VerticalStripes;
             for (int i = 0; i < d.count;) {
                 int j = i + 1;
-                while (j < d.count && d.colours[static_cast<std::size_t>(j)] ==
-                                          d.colours[static_cast<std::size_t>(i)])
+                while (j < d.count && d.colours[static_cast<std::size_t>(j)] == d.colours[static_cast<std::size_t>(i)])
                     ++j;
                 const double from = static_cast<double>(i) / d.count, to = static_cast<double>(j) / d.count;
                 fill.rect(vertical ? QRectF(L + W * from, T, W * (to - from), H)
@@ -168,8 +160,7 @@ void DrawFlagPattern(FlagFill& fill, const sig::FlagDesign& d, const QRectF& r) 
         case sig::FlagPattern::Checks:
             for (int i = 0; i < d.grid; ++i)
                 for (int j = 0; j < d.grid; ++j)
-                    fill.rect(QRectF(L + W * i / d.grid, T + H * j / d.grid, W / d.grid, H / d.grid),
-                              col((i + j) % 2));
+                    fill.rect(QRectF(L + W * i / d.grid, T + H * j / d.grid, W / d.grid, H / d.grid), col((i + j) % 2));
             break;
         case sig::FlagPattern::Saltire:
             fill.band(QPointF(L - 2, T - 2 * H / W), QPointF(L + W + 2, T + H + 2 * H / W), H * 0.2, col(1));
@@ -229,8 +220,7 @@ void PaintFlag(QPainter& p, char c) {
     DrawStaff(p);
     const auto design = sig::SignalFlagFor(c);
     const sig::FlagShape shape = design ? design->shape : sig::FlagShape::Square;
-    const QRectF r = shape == sig::FlagShape::Pennant ? QRectF(7.5, 5.5, 47, 34)
-                                                       : QRectF(7.5, 5.5, 45, 34);
+    const QRectF r = shape == sig::FlagShape::Pennant ? QRectF(7.5, 5.5, 47, 34) : QRectF(7.5, 5.5, 45, 34);
     const QPainterPath outline = FlagOutline(shape, r);
     FlagFill fill(p, outline);
     if (design) {
@@ -282,8 +272,10 @@ void DrawSignaller(QPainter& p, QPointF origin, double scale, const sig::Semapho
         // The flag hangs from the stick's end towards the upper side, or away
         // from the body when the stick stands straight up or down.
         QPointF n(-d.y(), d.x());
-        if (std::abs(n.y()) < 1e-6) n = QPointF(viewersLeft ? -1 : 1, 0);
-        else if (n.y() > 0) n = -n;
+        if (std::abs(n.y()) < 1e-6)
+            n = QPointF(viewersLeft ? -1 : 1, 0);
+        else if (n.y() > 0)
+            n = -n;
         if (std::abs(d.x()) < 1e-6) n = QPointF(viewersLeft ? -1 : 1, 0);
         const double s = 8.0;
         const QPointF a = tip - d * s;  // lower hoist corner
@@ -332,8 +324,7 @@ void PaintSemaphore(QPainter& p, char c) {
 
 // --- Braille
 
-void DrawBrailleCell(QPainter& p, QPointF centre, std::uint8_t dots, double dx, double dy,
-                     double radius) {
+void DrawBrailleCell(QPainter& p, QPointF centre, std::uint8_t dots, double dx, double dy, double radius) {
     for (int dot = 0; dot < 6; ++dot) {
         const QPointF at(centre.x() + (dot < 3 ? -dx : dx), centre.y() + (dot % 3 - 1) * dy);
         if (dots & (1u << dot)) {
@@ -353,8 +344,7 @@ void PaintBraille(QPainter& p, char c) {
     const auto sign = sig::BrailleFor(c);
     if (sign && sign->count == 2) {
         for (int i = 0; i < 2; ++i)
-            DrawBrailleCell(p, QPointF(i == 0 ? 15.5 : 42.5, 24), sign->cells[static_cast<std::size_t>(i)],
-                            5.5, 11, 4);
+            DrawBrailleCell(p, QPointF(i == 0 ? 15.5 : 42.5, 24), sign->cells[static_cast<std::size_t>(i)], 5.5, 11, 4);
     } else if (sign) {
         DrawBrailleCell(p, QPointF(29.5, 24), sign->count ? sign->cells[0] : 0, 7.5, 13, 5);
     } else {
@@ -404,9 +394,7 @@ void PaintMorse(QPainter& p, char c) {
 
 }  // namespace
 
-QString CharacterLabel(char c) {
-    return c == ' ' ? QString(QChar(0x2423)) : QString(QChar(c));
-}
+QString CharacterLabel(char c) { return c == ' ' ? QString(QChar(0x2423)) : QString(QChar(c)); }
 
 void PaintSign(QPainter& p, int family, char c) {
     p.save();

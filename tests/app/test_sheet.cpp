@@ -10,8 +10,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QSvgRenderer>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
 
@@ -105,9 +105,9 @@ QString PdfPageSize(const QString& pdf) {
 // A page of a PDF as pixels.
 QImage PdfPage(const QString& pdf, int page, int dpi) {
     const QString prefix = pdf + QStringLiteral(".page");
-    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                     QString::number(page), QStringLiteral("-r"), QString::number(dpi),
-                                     QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
+    Run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-r"),
+         QString::number(dpi), QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
     return Load(prefix + QStringLiteral(".png"));
 }
 
@@ -121,10 +121,10 @@ struct Probe {
 
 Probe ProbeOf(int family) {
     switch (family) {
-        case lettrix::kFamilyFlags: return {'H', {22, 22}, QColor(0xFF, 0xFF, 0xFF)};  // white hoist half
+        case lettrix::kFamilyFlags: return {'H', {22, 22}, QColor(0xFF, 0xFF, 0xFF)};        // white hoist half
         case lettrix::kFamilySemaphore: return {'L', {29.5, 32}, QColor(0x24, 0x34, 0x58)};  // the body
-        case lettrix::kFamilyBraille: return {'A', {22, 11}, QColor(0x10, 0x10, 0x10)};  // dot 1
-        default: return {'T', {29.5, 23}, QColor(0x10, 0x10, 0x10)};  // the dash
+        case lettrix::kFamilyBraille: return {'A', {22, 11}, QColor(0x10, 0x10, 0x10)};      // dot 1
+        default: return {'T', {29.5, 23}, QColor(0x10, 0x10, 0x10)};                         // the dash
     }
 }
 
@@ -199,8 +199,7 @@ private slots:
             QVERIFY2(png.copy(r) == expected, qPrintable(QStringLiteral("sign %1").arg(i)));
             // The character under it.
             const QRect label(r.left(), r.bottom() + 4, r.width(), Px(lettrix::kSheetLabelHeight, 300) - 6);
-            if (text[i] != ' ')
-                QVERIFY2(DarkPixels(png, label) > 8, qPrintable(QStringLiteral("label %1").arg(i)));
+            if (text[i] != ' ') QVERIFY2(DarkPixels(png, label) > 8, qPrintable(QStringLiteral("label %1").arg(i)));
         }
 
         QVERIFY(!sheet.write(QStringLiteral("s.pdf")).isEmpty());
@@ -240,9 +239,9 @@ private slots:
             QVERIFY(renderer.isValid());
             renderer.render(&p);
         }
-        const QImage images[] = {svg, PdfPage(QStringLiteral("b.pdf"), 1, dpi),
-                                 Load(QStringLiteral("b.png")).scaled(svg.size(), Qt::IgnoreAspectRatio,
-                                                                        Qt::SmoothTransformation)};
+        const QImage images[] = {
+            svg, PdfPage(QStringLiteral("b.pdf"), 1, dpi),
+            Load(QStringLiteral("b.png")).scaled(svg.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)};
         auto spot = [&](double x, double y) {
             return QPoint(Px(at.x + x * lettrix::kSheetSign / 59, dpi), Px(at.y + y * lettrix::kSheetSign / 59, dpi));
         };
@@ -310,7 +309,8 @@ private slots:
         QVERIFY(keyPages > pages);
         withKey.write(QStringLiteral("key.pdf"));
         QCOMPARE(PdfPages(QStringLiteral("key.pdf")), keyPages);
-        QCOMPARE(withKey.write(QStringLiteral("key.svg")), platform::SheetFileNames(QStringLiteral("key.svg"), keyPages));
+        QCOMPARE(withKey.write(QStringLiteral("key.svg")),
+                 platform::SheetFileNames(QStringLiteral("key.svg"), keyPages));
         const QStringList pngs = withKey.write(QStringLiteral("key.png"));
         QCOMPARE(pngs.size(), keyPages);
         QCOMPARE(pngs.last(), QStringLiteral("key-%1.png").arg(keyPages));
@@ -399,8 +399,10 @@ private slots:
         const lettrix::SheetLayout letter = expected.layout({215.9, 279.4});
         const QImage page = PdfPage(dialogs.printFile, 1, 100);
         const QRect r = SignRect(letter.signs[0], 100, 2);
-        QVERIFY(MeanDifference(page.copy(r), signs::DrawSign(lettrix::kFamilySemaphore, 'W', Px(16, 100))
-                                                 .copy(2, 2, r.width(), r.height())) < 20);
+        QVERIFY(MeanDifference(
+                    page.copy(r),
+                    signs::DrawSign(lettrix::kFamilySemaphore, 'W', Px(16, 100)).copy(2, 2, r.width(), r.height())) <
+                20);
 
         // Cancelled: nothing asked further, nothing written.
         dialogs.accept = false;
@@ -450,8 +452,8 @@ private slots:
             QStringList arguments;
             Action action;
             int family;
-            const char* input;   // for Action::Sheet
-            const char* error;   // start of the message for Action::Error
+            const char* input;  // for Action::Sheet
+            const char* error;  // start of the message for Action::Error
         } cases[] = {
             {{"--sheet", "2", "--output", "a.svg"}, Action::Sheet, 2, "", ""},
             {{"--sheet", "BRAILLE", "--output", "a.PDF", "--labels", "--key", "t.txt"}, Action::Sheet, 3, "t.txt", ""},
@@ -463,7 +465,11 @@ private slots:
             {{"--sheet", "1", "--output", "a.jpg"}, Action::Error, 0, "", "Die Ausgabedatei muss auf"},
             {{"--sheet", "1", "--output", "pdf"}, Action::Error, 0, "", "Die Ausgabedatei muss auf"},
             {{"--sheet", "1", "--output"}, Action::Error, 0, "", "Die Option --output verlangt einen Wert"},
-            {{"--sheet", "1", "--output", "a.pdf", "x.txt", "y.txt"}, Action::Error, 0, "", "Unerwartetes Argument: y.txt"},
+            {{"--sheet", "1", "--output", "a.pdf", "x.txt", "y.txt"},
+             Action::Error,
+             0,
+             "",
+             "Unerwartetes Argument: y.txt"},
             {{"--labels"}, Action::Error, 0, "", "Die Optionen --output, --labels"},
             {{"x.txt"}, Action::Error, 0, "", "Unerwartetes Argument: x.txt"},
         };
@@ -475,7 +481,8 @@ private slots:
                 QCOMPARE(line.sheetFamily, c.family);
                 QCOMPARE(line.sheetInput, QString::fromUtf8(c.input));
             } else {
-                QVERIFY2(line.error.startsWith(QString::fromUtf8(c.error)), qPrintable(what + QStringLiteral(": ") + line.error));
+                QVERIFY2(line.error.startsWith(QString::fromUtf8(c.error)),
+                         qPrintable(what + QStringLiteral(": ") + line.error));
             }
         }
         const lettrix::CommandLine all = lettrix::ParseCommandLine(

@@ -55,15 +55,15 @@ TEST(SheetLayout, RowsAndPagesOnA4AndLetter) {
         int columns, pages;
     };
     const Case cases[] = {
-        {kA4, 312, 0, {}, 10, 3},                    // 14 rows a page
-        {kA4, 312, 0, {true, true, false}, 10, 3},   // 11 rows a page, title on the first
-        {kA4, 140, 0, {}, 10, 1},                    // exactly one full page
+        {kA4, 312, 0, {}, 10, 3},                   // 14 rows a page
+        {kA4, 312, 0, {true, true, false}, 10, 3},  // 11 rows a page, title on the first
+        {kA4, 140, 0, {}, 10, 1},                   // exactly one full page
         {kA4, 141, 0, {}, 10, 2},
-        {kA4, 312, 44, {true, true, true}, 10, 4},   // the key after the text
-        {kLetter, 312, 0, {true, false, false}, 10, 4},  // 10 rows a page
-        {kLetter, 312, 44, {false, false, true}, 10, 3}, // 13 rows; the key fits under the text
-        {kA4, 0, 0, {}, 10, 1},                      // an empty sheet is still a page
-        {{297, 210}, 312, 0, {}, 15, 3},             // landscape: 15 a row, 9 rows
+        {kA4, 312, 44, {true, true, true}, 10, 4},        // the key after the text
+        {kLetter, 312, 0, {true, false, false}, 10, 4},   // 10 rows a page
+        {kLetter, 312, 44, {false, false, true}, 10, 3},  // 13 rows; the key fits under the text
+        {kA4, 0, 0, {}, 10, 1},                           // an empty sheet is still a page
+        {{297, 210}, 312, 0, {}, 15, 3},                  // landscape: 15 a row, 9 rows
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.page.width << "x" << c.page.height << " signs " << c.signs);
@@ -79,8 +79,7 @@ TEST(SheetLayout, RowsAndPagesOnA4AndLetter) {
 
 TEST(SheetLayout, FullTextFitsFourA4PagesWithAnyOptionButTheKey) {
     for (bool labels : {false, true})
-        for (bool title : {false, true})
-            EXPECT_LE(LayOutSheet(kA4, 312, 0, {labels, title, false}).pages, 4);
+        for (bool title : {false, true}) EXPECT_LE(LayOutSheet(kA4, 312, 0, {labels, title, false}).pages, 4);
 }
 
 TEST(SheetLayout, TitleAboveTheFirstRowAndKeyHeadingWithItsFirstRow) {

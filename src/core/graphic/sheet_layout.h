@@ -8,22 +8,22 @@
 namespace lettrix {
 
 struct SheetPage {
-    double width = 210.0;   // A4 portrait
+    double width = 210.0;  // A4 portrait
     double height = 297.0;
 };
 
 inline constexpr double kSheetMargin = 12.0;
-inline constexpr double kSheetSign = 16.0;         // side of a sign
+inline constexpr double kSheetSign = 16.0;  // side of a sign
 inline constexpr double kSheetColumnGap = 2.0;
 inline constexpr double kSheetRowGap = 3.0;
-inline constexpr double kSheetLabelHeight = 5.0;   // the character under a sign
-inline constexpr double kSheetTitleHeight = 10.0;  // the title line, first page only
-inline constexpr double kSheetHeadingHeight = 8.0; // "Schlüssel" above the key
+inline constexpr double kSheetLabelHeight = 5.0;    // the character under a sign
+inline constexpr double kSheetTitleHeight = 10.0;   // the title line, first page only
+inline constexpr double kSheetHeadingHeight = 8.0;  // "Schlüssel" above the key
 
 struct SheetOptions {
     bool labels = false;  // the character under each sign of the text
     bool title = false;
-    bool key = false;     // the family's alphabet after the text, each sign labelled
+    bool key = false;  // the family's alphabet after the text, each sign labelled
 };
 
 struct SheetPlace {
