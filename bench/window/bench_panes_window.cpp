@@ -52,20 +52,31 @@ static void BM_PasteIntoInput(benchmark::State& st) {
 }
 BENCHMARK(BM_PasteIntoInput)->Arg(64 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// One button on a long German pane: the click and the paint of the pane
+// that shows the result; `reset` puts the window back before every click.
+template <typename Reset>
+void ClickOnLongPane(benchmark::State& st, platform::Button* button, QAbstractScrollArea* shown, Reset reset) {
+    for (auto _ : st) {
+        st.PauseTiming();
+        reset();
+        button->setEnabled(true);
+        st.ResumeTiming();
+        button->click();
+        PaintVisible(shown);
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * st.range(0));
+}
+
+}  // namespace
+
 // "Eingabetext bereinigen" (mode 3) on a long pane.
 static void BM_CleanLongInput(benchmark::State& st) {
     Windows w;
     const lettrix::Text pane = MixedGermanText(static_cast<std::size_t>(st.range(0)));
     w.form1->RadioGroup1->setItemIndex(3);
-    for (auto _ : st) {
-        st.PauseTiming();
-        w.form1->Memo1->setText(pane);
-        w.form1->BitBtn4->setEnabled(true);
-        st.ResumeTiming();
-        w.form1->BitBtn4->click();
-        PaintVisible(w.form1->Memo1);
-    }
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * st.range(0));
+    ClickOnLongPane(st, w.form1->BitBtn4, w.form1->Memo1, [&] { w.form1->Memo1->setText(pane); });
 }
 BENCHMARK(BM_CleanLongInput)->Arg(64 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
@@ -73,17 +84,8 @@ BENCHMARK(BM_CleanLongInput)->Arg(64 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(b
 // character.
 static void BM_BinaryOfLongInput(benchmark::State& st) {
     Windows w;
-    const lettrix::Text pane = MixedGermanText(static_cast<std::size_t>(st.range(0)));
-    w.form1->Memo1->setText(pane);
-    for (auto _ : st) {
-        st.PauseTiming();
-        w.form1->Memo2->clear();
-        w.form1->Button9->setEnabled(true);
-        st.ResumeTiming();
-        w.form1->Button9->click();
-        PaintVisible(w.form1->Memo2);
-    }
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * st.range(0));
+    w.form1->Memo1->setText(MixedGermanText(static_cast<std::size_t>(st.range(0))));
+    ClickOnLongPane(st, w.form1->Button9, w.form1->Memo2, [&] { w.form1->Memo2->clear(); });
 }
 BENCHMARK(BM_BinaryOfLongInput)->Arg(64 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
