@@ -39,7 +39,7 @@ lettrix::Text Repeat(const lettrix::Text& unit) {
 }
 
 lettrix::Text PaneFor(Input input) {
-    const lettrix::Text german = MixedGermanText(kPane);
+    lettrix::Text german = MixedGermanText(kPane);
     switch (input) {
         case Input::Polybius: return Repeat("11 42 35 ");
         case Input::Binary: return Repeat("01001000 01100001 ");

@@ -133,8 +133,15 @@ bool ParseArguments(const Command& command, const std::vector<std::string>& argv
             }
             long value = 0;
             if (!ParseLong(text, value) || value < opt->min || value > opt->max)
-                throw UsageError{"option " + name + " needs a number from " + std::to_string(opt->min) +
-                                 " to " + std::to_string(opt->max) + ", not '" + text + "'"};
+                throw UsageError{std::string("option ")
+                                     .append(name)
+                                     .append(" needs a number from ")
+                                     .append(std::to_string(opt->min))
+                                     .append(" to ")
+                                     .append(std::to_string(opt->max))
+                                     .append(", not '")
+                                     .append(text)
+                                     .append("'")};
             args.values[name] = value;
         } else {
             if (file) throw UsageError{"more than one input file given"};

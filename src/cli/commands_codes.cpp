@@ -93,7 +93,7 @@ Command Decoder(std::string name, std::string summary, std::string description, 
     return c;
 }
 
-Command TeleprinterDecoder(std::string name, std::string summary, std::string extra, TeleprinterCode code) {
+Command TeleprinterDecoder(std::string name, std::string summary, const std::string& extra, TeleprinterCode code) {
     static const auto decodeWith = [](TeleprinterCode c) -> DecodedText (*)(TextView) {
         switch (c) {
             case TeleprinterCode::Ccitt2: return [](TextView t) { return DecodeTeleprinter(t, TeleprinterCode::Ccitt2); };
@@ -242,8 +242,8 @@ std::vector<Command> CodeCommands() {
         {}};
     ascii.piecewise = [](const Args& a) {
         std::vector<Command::Piece> pieces;
-        if (!a.flag("--hex")) pieces.push_back([](TextView t) { return AsciiColumn(t, t.size(), false); });
-        if (!a.flag("--decimal")) pieces.push_back([](TextView t) { return AsciiColumn(t, t.size(), true); });
+        if (!a.flag("--hex")) pieces.emplace_back([](TextView t) { return AsciiColumn(t, t.size(), false); });
+        if (!a.flag("--decimal")) pieces.emplace_back([](TextView t) { return AsciiColumn(t, t.size(), true); });
         return pieces;
     };
     ascii.checkOptions = [](const Args& a) {

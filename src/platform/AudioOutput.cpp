@@ -35,7 +35,7 @@ protected:
         if (n < wanted) exhausted_ = true;
         delivered_ += n;
         std::memcpy(data, buffer_.data(), n * sizeof(std::int16_t));
-        return static_cast<qint64>(n * sizeof(std::int16_t));
+        return static_cast<qint64>(n) * static_cast<qint64>(sizeof(std::int16_t));
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 

@@ -217,7 +217,7 @@ void ReadOnlyMemo::setText(lettrix::TextView text) {
 }
 
 void ReadOnlyMemo::setText(lettrix::Text&& text) {
-    if (std::memchr(text.data(), '\0', text.size()) != nullptr)
+    if (text.find('\0') != lettrix::Text::npos)
         text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
     {
         // Moving an empty (short) string into stored_ would keep its buffer;
@@ -274,7 +274,7 @@ void ReadOnlyMemo::measureFont() {
 void ReadOnlyMemo::rewrap() {
     const qreal width = viewport()->width() - 2 * kMargin;
     const auto columns = static_cast<std::size_t>(std::max<qreal>(1, std::floor(width / advance_)));
-    if (columns == columns_ && starts_.size() > 0) {
+    if (columns == columns_ && !starts_.empty()) {
         updateScrollBar();
         return;
     }

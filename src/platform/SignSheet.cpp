@@ -276,7 +276,7 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
         return {path};
     }
     const lettrix::SheetLayout sheet = layout(page);
-    const QStringList files = SheetFileNames(path, sheet.pages);
+    QStringList files = SheetFileNames(path, sheet.pages);
     if (suffix == QLatin1String("png")) {
         // The pages are drawn and compressed side by side, the compression
         // being most of the time.

@@ -246,7 +246,7 @@ private slots:
             return QPoint(Px(at.x + x * lettrix::kSheetSign / 59, dpi), Px(at.y + y * lettrix::kSheetSign / 59, dpi));
         };
         for (const QImage& image : images) {
-            const QString format = files[static_cast<int>(&image - images)];
+            const QString& format = files[static_cast<int>(&image - images)];
             QVERIFY2(Near(image.pixelColor(spot(20, 22)), QColor(0xD8, 0x1E, 0x28)), qPrintable(format));  // body
             QVERIFY2(Near(image.pixelColor(spot(50, 22)), QColor(0xEE, 0xF2, 0xF6)), qPrintable(format));  // notch
         }

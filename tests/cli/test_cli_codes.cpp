@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/cli_run.h"
 #include "core/codes/ascii_codes.h"
 #include "core/codes/spelling.h"
 #include "core/codes/teleprinter.h"
@@ -10,20 +11,6 @@
 using namespace lettrix;
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun Cli(std::vector<std::string> args, const std::string& input) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = cli::RunCli(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
 
 CliRun Raw(const std::string& command, const std::string& input) { return Cli({command, "--raw"}, input); }
 

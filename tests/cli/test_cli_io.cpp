@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/cli_run.h"
 #include "cli/io.h"
 #include "core/codes/ascii_codes.h"
 #include "core/codes/spelling.h"
@@ -19,24 +20,6 @@
 using namespace lettrix;
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun Cli(const std::vector<std::string>& args, std::istream& in) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = cli::RunCli(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
-
-CliRun Cli(const std::vector<std::string>& args, const std::string& input) {
-    std::istringstream in(input);
-    return Cli(args, in);
-}
 
 // A stream read once, like a pipe: no seeking. With `endless` it repeats
 // `text` forever; `served` counts the bytes handed out.
@@ -151,7 +134,7 @@ TEST(CliIo, PictureNamesReadOnlyWhatTheyName) {
         PipeBuf endless("AB\xC3\xA4\n", true);
         std::istream in(&endless);
         std::vector<std::string> args = {"picture-names", "--family", "3"};
-        if (raw) args.push_back("--raw");
+        if (raw) args.emplace_back("--raw");
         const CliRun r = Cli(args, in);
         EXPECT_EQ(r.code, 0);
         EXPECT_LT(endless.served, std::size_t{1} << 20);
@@ -186,7 +169,8 @@ TEST(CliIo, FailedWritesAndReadsSayWhy) {
             const CliRun r = Cli(args, "");
             EXPECT_EQ(r.code, 2);
             EXPECT_EQ(r.out, "");
-            EXPECT_NE(r.err.find("cannot read file '" + path + "': " + reason), std::string::npos) << r.err;
+            const std::string said = std::string("cannot read file '").append(path).append("': ").append(reason);
+            EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
         }
     }
 }

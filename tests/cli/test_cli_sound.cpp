@@ -7,26 +7,13 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/cli_run.h"
 #include "core/sound/morse_sound.h"
 #include "core/sound/wav.h"
 
 using namespace lettrix;
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun Cli(std::vector<std::string> args, const std::string& input) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = cli::RunCli(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
 
 // The WAV file the tool should write for a text.
 std::string ExpectedWav(TextView text, const sound::MorseSoundSettings& s) {

@@ -140,7 +140,7 @@ TEST(PictureNames, PathOnDiskIsUtf8) {
 }
 
 TEST(PictureNamesCli, OneNamePerLineAndRawBytes) {
-    auto run = [](std::vector<std::string> args, const std::string& input, std::string& out) {
+    auto run = [](const std::vector<std::string>& args, const std::string& input, std::string& out) {
         std::istringstream in(input);
         std::ostringstream o, e;
         int rc = cli::RunCli(args, in, o, e);

@@ -53,6 +53,7 @@ std::vector<DisplayLine> ChainedLines(const Text& text, std::size_t columns) {
 
 std::vector<std::size_t> Starts(const std::vector<DisplayLine>& lines) {
     std::vector<std::size_t> starts;
+    starts.reserve(lines.size());
     for (const DisplayLine& l : lines) starts.push_back(l.begin);
     return starts;
 }

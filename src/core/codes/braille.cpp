@@ -65,7 +65,7 @@ const BrailleTables& Tables() {
 // The dot of each digit 1-6 as its bit; 0 for every other byte.
 constexpr std::array<std::uint8_t, 256> kDotBits = [] {
     std::array<std::uint8_t, 256> t{};
-    for (int d = 0; d < 6; ++d) t[static_cast<std::size_t>('1' + d)] = static_cast<std::uint8_t>(1u << d);
+    for (int d = 0; d < 6; ++d) t[static_cast<std::size_t>('1') + static_cast<std::size_t>(d)] = static_cast<std::uint8_t>(1u << d);
     return t;
 }();
 

@@ -1,6 +1,7 @@
 #include "core/codes/morse.h"
 
 #include <array>
+#include <cstdint>
 
 #include "core/codes/code_table.h"
 #include "core/codes/tokens.h"
@@ -41,10 +42,10 @@ const MorseTables& Tables() {
     return tables;
 }
 
-// 0 for a dot, 1 for a dash, -1 for anything else.
-constexpr std::array<signed char, 256> kUnits = [] {
-    std::array<signed char, 256> u{};
-    for (auto& v : u) v = -1;
+// 0 for a dot, 1 for a dash, 2 for anything else.
+constexpr std::array<std::uint8_t, 256> kUnits = [] {
+    std::array<std::uint8_t, 256> u{};
+    for (auto& v : u) v = 2;
     u['.'] = 0;
     u[0xB7] = 0;  // middle dot
     u['-'] = 1;
@@ -78,9 +79,9 @@ DecodedText DecodeMorse(TextView text) {
                 unsigned index = 1;
                 bool units = true;
                 for (char c : token) {
-                    const int unit = kUnits[Byte(c)];
-                    units &= unit >= 0;
-                    index = (index << 1) | static_cast<unsigned>(unit & 1);
+                    const unsigned unit = kUnits[Byte(c)];
+                    units &= unit <= 1;
+                    index = (index << 1) | (unit & 1u);
                 }
                 if (units && tables.characters[index] != 0) {
                     out.text.push_back(tables.characters[index]);
