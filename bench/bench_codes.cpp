@@ -61,8 +61,7 @@ void Run(benchmark::State& state, const Text& input, F convert) {
             benchmark::DoNotOptimize(out);
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(input.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(input.size()));
 }
 
 void BM_EncodePolybius5(benchmark::State& s) {
@@ -82,8 +81,7 @@ void BM_Ccitt2(benchmark::State& s) {
     Run(s, CleanedText(), [](TextView t) { return EncodeTeleprinter(t, t.size(), TeleprinterCode::Ccitt2); });
 }
 void BM_Ccitt2Mirrored(benchmark::State& s) {
-    Run(s, CleanedText(),
-        [](TextView t) { return EncodeTeleprinter(t, t.size(), TeleprinterCode::Ccitt2Mirrored); });
+    Run(s, CleanedText(), [](TextView t) { return EncodeTeleprinter(t, t.size(), TeleprinterCode::Ccitt2Mirrored); });
 }
 void BM_Ccitt1(benchmark::State& s) {
     Run(s, CleanedText(), [](TextView t) { return EncodeTeleprinter(t, t.size(), TeleprinterCode::Ccitt1); });

@@ -18,10 +18,33 @@ namespace {
 // a line break every few words (as tools/make_cli_inputs.py writes it).
 const std::string& GermanUtf8() {
     static const std::string text = [] {
-        static const char* const words[] = {
-            "Stra\xC3\x9F" "e", "K\xC3\xB6ln", "M\xC3\xBCller", "Gr\xC3\xB6\xC3\x9F" "e", "\xC3\xBC" "ber",
-            "f\xC3\xBCr", "der", "die", "das", "und", "ist", "nicht", "am", "12.", "M\xC3\xA4rz", "1998,",
-            "Uhr;", "Frage?", "Antwort!", "(Nenner)", "Ma\xC3\x9F-Stab", "3/4", "Zeitung", "Nachricht"};
+        static const char* const words[] = {"Stra\xC3\x9F"
+                                            "e",
+                                            "K\xC3\xB6ln",
+                                            "M\xC3\xBCller",
+                                            "Gr\xC3\xB6\xC3\x9F"
+                                            "e",
+                                            "\xC3\xBC"
+                                            "ber",
+                                            "f\xC3\xBCr",
+                                            "der",
+                                            "die",
+                                            "das",
+                                            "und",
+                                            "ist",
+                                            "nicht",
+                                            "am",
+                                            "12.",
+                                            "M\xC3\xA4rz",
+                                            "1998,",
+                                            "Uhr;",
+                                            "Frage?",
+                                            "Antwort!",
+                                            "(Nenner)",
+                                            "Ma\xC3\x9F-Stab",
+                                            "3/4",
+                                            "Zeitung",
+                                            "Nachricht"};
         std::mt19937 rng(49);
         std::string t;
         while (t.size() < (16u << 20)) {

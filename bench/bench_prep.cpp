@@ -15,11 +15,45 @@ namespace {
 // Mixed German text as typed into the input pane: words in upper and lower
 // case with umlauts and "ß", digits, punctuation, line breaks (CR LF).
 Text MixedGermanText(std::size_t size) {
-    static const char* const kWords[] = {
-        "Der", "schnelle", "Fuchs", "springt", "\xFC" "ber", "den", "faulen", "Hund", "Stra\xDF" "e",
-        "M\xFC" "nchen", "K\xF6" "ln", "\xC4" "rger", "Bach", "Glocke", "Nacht", "ich", "Zw\xF6lf",
-        "1945", "17", "3,5", "Uhr", "Welt", "Jahr", "Quelle", "Xaver", "(heute)", "ja:", "nein;",
-        "wo?", "hier.", "Sch\xF6n!", "\"Zitat\"", "A-B", "www/x"};
+    static const char* const kWords[] = {"Der",
+                                         "schnelle",
+                                         "Fuchs",
+                                         "springt",
+                                         "\xFC"
+                                         "ber",
+                                         "den",
+                                         "faulen",
+                                         "Hund",
+                                         "Stra\xDF"
+                                         "e",
+                                         "M\xFC"
+                                         "nchen",
+                                         "K\xF6"
+                                         "ln",
+                                         "\xC4"
+                                         "rger",
+                                         "Bach",
+                                         "Glocke",
+                                         "Nacht",
+                                         "ich",
+                                         "Zw\xF6lf",
+                                         "1945",
+                                         "17",
+                                         "3,5",
+                                         "Uhr",
+                                         "Welt",
+                                         "Jahr",
+                                         "Quelle",
+                                         "Xaver",
+                                         "(heute)",
+                                         "ja:",
+                                         "nein;",
+                                         "wo?",
+                                         "hier.",
+                                         "Sch\xF6n!",
+                                         "\"Zitat\"",
+                                         "A-B",
+                                         "www/x"};
     std::mt19937 rng(2024);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kWords) - 1);
     std::uniform_int_distribution<int> gap(0, 11);
@@ -68,8 +102,6 @@ void BM_CleanInputText(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(CleanInputText(text, mode, false));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_CleanInputText)
-    ->ArgsProduct({{k64K, k16M}, {0, 3, 7}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanInputText)->ArgsProduct({{k64K, k16M}, {0, 3, 7}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

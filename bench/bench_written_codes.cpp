@@ -57,7 +57,9 @@ void Run(benchmark::State& state, const Text& input, F convert) {
 Text TeleprinterGroups(TextView t) { return EncodeTeleprinter(t, t.size(), TeleprinterCode::Ccitt2); }
 Text SpellingWords(TextView t) { return SpellColumn(t, t.size(), true); }
 
-void BM_EncodeMorse(benchmark::State& s) { Run(s, SignText(), [](TextView t) { return EncodeMorse(t); }); }
+void BM_EncodeMorse(benchmark::State& s) {
+    Run(s, SignText(), [](TextView t) { return EncodeMorse(t); });
+}
 void BM_EncodeBrailleDots(benchmark::State& s) {
     Run(s, SignText(), [](TextView t) { return EncodeBrailleDots(t); });
 }

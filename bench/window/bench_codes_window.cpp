@@ -53,10 +53,10 @@ struct ConverterButton {
 
 // Arg: the index into this table.
 const ConverterButton kButtons[] = {
-    {"Button1", Input::Cleaned},    {"Button11", Input::Cleaned},  {"Button5", Input::Polybius},
-    {"Button15", Input::Polybius},  {"Button4", Input::Cleaned},   {"Button12", Input::Cleaned},
-    {"Button7", Input::Cleaned},    {"Button13", Input::Cleaned},  {"Button6", Input::Cleaned},
-    {"Button9", Input::Cleaned},    {"Button10", Input::Binary},   {"Button14", Input::Decimal},
+    {"Button1", Input::Cleaned},   {"Button11", Input::Cleaned}, {"Button5", Input::Polybius},
+    {"Button15", Input::Polybius}, {"Button4", Input::Cleaned},  {"Button12", Input::Cleaned},
+    {"Button7", Input::Cleaned},   {"Button13", Input::Cleaned}, {"Button6", Input::Cleaned},
+    {"Button9", Input::Cleaned},   {"Button10", Input::Binary},  {"Button14", Input::Decimal},
 };
 
 lettrix::Text PaneFor(Input input) {

@@ -2,9 +2,9 @@
 // family: the placeholder into every cell, then one picture per character.
 // The pictures are found next to the benchmark program, in the build's
 // pictures folder, which becomes the working directory.
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <benchmark/benchmark.h>
 
 #include "window_fixture.h"
 

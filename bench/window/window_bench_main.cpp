@@ -1,7 +1,7 @@
 // Runs the window benchmarks inside a Qt application on the offscreen
 // platform, with the warning box and the error display silenced.
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
 #include "window_fixture.h"
 

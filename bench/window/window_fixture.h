@@ -1,10 +1,10 @@
 // Both windows with recording presenters, for timing whole button clicks.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
-#include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
 
@@ -40,9 +40,27 @@ struct Windows {
 // German-looking text of `n` bytes: words, spaces, digits, marks, umlauts,
 // line breaks.
 inline lettrix::Text MixedGermanText(std::size_t n, unsigned seed = 1) {
-    static const char* words[] = {"Der", "schnelle", "braune", "Fuchs", "springt", "\xFC" "ber",
-                                  "den", "faulen", "Hund.", "Stra\xDF" "e", "M\xE4" "dchen,",
-                                  "K\xF6" "nig", "1848", "(jetzt)", "Ja-Wort;", "Zw\xF6" "lf!"};
+    static const char* words[] = {"Der",
+                                  "schnelle",
+                                  "braune",
+                                  "Fuchs",
+                                  "springt",
+                                  "\xFC"
+                                  "ber",
+                                  "den",
+                                  "faulen",
+                                  "Hund.",
+                                  "Stra\xDF"
+                                  "e",
+                                  "M\xE4"
+                                  "dchen,",
+                                  "K\xF6"
+                                  "nig",
+                                  "1848",
+                                  "(jetzt)",
+                                  "Ja-Wort;",
+                                  "Zw\xF6"
+                                  "lf!"};
     std::mt19937 rng(seed);
     std::uniform_int_distribution<std::size_t> pick(0, sizeof(words) / sizeof(words[0]) - 1);
     lettrix::Text t;

@@ -7,9 +7,9 @@
 
 namespace blockcaptions {
 
-inline const QString kTwo = QStringLiteral("Zweier-Bl\u00F6cke generieren");    // BitBtn7
-inline const QString kThree = QStringLiteral("Dreier-Bl\u00F6cke generieren");  // BitBtn8
-inline const QString kFour = QStringLiteral("Vierer-Bl\u00F6cke generieren");   // BitBtn6
+inline const QString kTwo = QStringLiteral("Zweier-Bl\u00F6cke generieren");        // BitBtn7
+inline const QString kThree = QStringLiteral("Dreier-Bl\u00F6cke generieren");      // BitBtn8
+inline const QString kFour = QStringLiteral("Vierer-Bl\u00F6cke generieren");       // BitBtn6
 inline const QString kFive = QStringLiteral("F\u00FCnfer-Bl\u00F6cke generieren");  // BitBtn5
 inline const QString kRestore = QStringLiteral("Bl\u00F6cke l\u00F6schen");
 

@@ -8,9 +8,9 @@ namespace {
 
 // Qt's command-line options (QGuiApplication, QApplication), single dash;
 // Qt takes them out of the arguments itself.
-constexpr std::array kQtValueOptions = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
-                                        "-qwindowgeometry", "-qwindowicon", "-qwindowtitle", "-geometry",
-                                        "-display", "-session", "-style", "-stylesheet"};
+constexpr std::array kQtValueOptions = {
+    "-platform",     "-platformpluginpath", "-platformtheme", "-plugin",  "-qwindowgeometry", "-qwindowicon",
+    "-qwindowtitle", "-geometry",           "-display",       "-session", "-style",           "-stylesheet"};
 constexpr std::array kQtFlags = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
 
 bool IsOneOf(const QString& argument, const auto& options) {
@@ -63,8 +63,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             if (argument == QLatin1String("--sheet")) {
                 result.sheetFamily = SheetFamily(value);
                 if (result.sheetFamily == 0)
-                    return Failure(QStringLiteral("Unbekannte Familie: %1 (1 bis 4, flag, wink, braille, morse)")
-                                       .arg(value));
+                    return Failure(
+                        QStringLiteral("Unbekannte Familie: %1 (1 bis 4, flag, wink, braille, morse)").arg(value));
             } else if (argument == QLatin1String("--output")) {
                 result.sheetOutput = value;
             } else {
@@ -89,10 +89,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const bool sheetOptions = !result.sheetOutput.isEmpty() || result.sheetLabels || result.sheetKey ||
                               result.sheetTitleGiven || !result.sheetInput.isEmpty();
     if (result.sheetFamily == 0) {
-        if (!result.sheetInput.isEmpty())
-            return Failure(QStringLiteral("Unerwartetes Argument: ") + result.sheetInput);
+        if (!result.sheetInput.isEmpty()) return Failure(QStringLiteral("Unerwartetes Argument: ") + result.sheetInput);
         if (sheetOptions)
-            return Failure(QStringLiteral("Die Optionen --output, --labels, --key und --title gelten nur mit --sheet."));
+            return Failure(
+                QStringLiteral("Die Optionen --output, --labels, --key und --title gelten nur mit --sheet."));
         return result;
     }
     if (result.sheetOutput.isEmpty()) return Failure(QStringLiteral("Die Option --sheet verlangt --output DATEI."));
@@ -113,32 +113,31 @@ QString VersionText() {
 }
 
 QString HelpText() {
-    return QStringLiteral(
-        "Aufruf: lettrix [OPTIONEN]\n"
-        "       lettrix --sheet FAMILIE --output DATEI [OPTIONEN] [TEXTDATEI]\n"
-        "\n"
-        "Wandelt Texte in klassische Codes um: Polybius, Buchstabier-Alphabete,\n"
-        "Fernschreib-Codes, ASCII und Bin\u00E4r-Code, Flaggen, Winker, Braille und Morse.\n"
-        "\n"
-        "Optionen:\n"
-        "  --pictures ORDNER  liest die Bilder aus ORDNER. Ohne diese Option aus dem\n"
-        "                     Arbeitsverzeichnis, wenn es flag0.bmp enth\u00E4lt, sonst\n"
-        "                     aus dem mitgelieferten Bilderordner.\n"
-        "  --sheet FAMILIE --output DATEI [--labels] [--key] [--title TEXT] [TEXTDATEI]\n"
-        "                     schreibt den Text als Bogen von Zeichen in DATEI (.pdf,\n"
-        "                     .png mit 300 dpi oder .svg; ab der zweiten Seite\n"
-        "                     NAME-2.png ...), ohne Fenster. FAMILIE: 1 oder flag\n"
-        "                     (Flaggen), 2 oder wink (Winker), 3 oder braille, 4 oder\n"
-        "                     morse. Der Text kommt aus TEXTDATEI oder der\n"
-        "                     Standardeingabe (UTF-8), wie \u201ECode eintragen\u201C ihn\n"
-        "                     nimmt: die ersten 312 Zeichen.\n"
-        "  --labels           schreibt das Zeichen unter jedes Bild.\n"
-        "  --key              h\u00E4ngt den Schl\u00FCssel an: das ganze Alphabet der Familie.\n"
-        "  --title TEXT       setzt TEXT als Titelzeile \u00FCber den Bogen.\n"
-        "  --version          zeigt die Version und endet.\n"
-        "  -h, --help         zeigt diese Hilfe und endet.\n"
-        "\n"
-        "Au\u00DFerdem gelten die Optionen von Qt (-platform, -style, -reverse ...).\n");
+    return QStringLiteral("Aufruf: lettrix [OPTIONEN]\n"
+                          "       lettrix --sheet FAMILIE --output DATEI [OPTIONEN] [TEXTDATEI]\n"
+                          "\n"
+                          "Wandelt Texte in klassische Codes um: Polybius, Buchstabier-Alphabete,\n"
+                          "Fernschreib-Codes, ASCII und Bin\u00E4r-Code, Flaggen, Winker, Braille und Morse.\n"
+                          "\n"
+                          "Optionen:\n"
+                          "  --pictures ORDNER  liest die Bilder aus ORDNER. Ohne diese Option aus dem\n"
+                          "                     Arbeitsverzeichnis, wenn es flag0.bmp enth\u00E4lt, sonst\n"
+                          "                     aus dem mitgelieferten Bilderordner.\n"
+                          "  --sheet FAMILIE --output DATEI [--labels] [--key] [--title TEXT] [TEXTDATEI]\n"
+                          "                     schreibt den Text als Bogen von Zeichen in DATEI (.pdf,\n"
+                          "                     .png mit 300 dpi oder .svg; ab der zweiten Seite\n"
+                          "                     NAME-2.png ...), ohne Fenster. FAMILIE: 1 oder flag\n"
+                          "                     (Flaggen), 2 oder wink (Winker), 3 oder braille, 4 oder\n"
+                          "                     morse. Der Text kommt aus TEXTDATEI oder der\n"
+                          "                     Standardeingabe (UTF-8), wie \u201ECode eintragen\u201C ihn\n"
+                          "                     nimmt: die ersten 312 Zeichen.\n"
+                          "  --labels           schreibt das Zeichen unter jedes Bild.\n"
+                          "  --key              h\u00E4ngt den Schl\u00FCssel an: das ganze Alphabet der Familie.\n"
+                          "  --title TEXT       setzt TEXT als Titelzeile \u00FCber den Bogen.\n"
+                          "  --version          zeigt die Version und endet.\n"
+                          "  -h, --help         zeigt diese Hilfe und endet.\n"
+                          "\n"
+                          "Au\u00DFerdem gelten die Optionen von Qt (-platform, -style, -reverse ...).\n");
 }
 
 }  // namespace lettrix

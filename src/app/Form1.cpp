@@ -29,7 +29,8 @@ const std::vector<lettrix::Text> kSampleLines = {
     "Willkommen bei Lettrix!",
     "Tippen oder f\xFCgen Sie hier Ihren Text ein,",
     "w\xE4hlen Sie ein Entscheidungskriterium und",
-    "dr\xFC" "cken Sie \"Eingabetext bereinigen\".",
+    "dr\xFC"
+    "cken Sie \"Eingabetext bereinigen\".",
 };
 
 QString Decimal(unsigned value) { return QString::number(value); }
@@ -217,8 +218,7 @@ void TForm1::createControls() {
         b->setEnabled(enabled);
         return b;
     };
-    auto bitBtn = [this](const char* name, int top, BitBtn::Kind kind, const QString& caption,
-                         bool enabled) {
+    auto bitBtn = [this](const char* name, int top, BitBtn::Kind kind, const QString& caption, bool enabled) {
         auto* b = new BitBtn(GroupBox1, kind);
         Place(b, name, 16, top, 169, 25);
         if (!caption.isEmpty()) b->setCaption(caption);
@@ -351,15 +351,15 @@ void TForm1::BitBtn4Click() {
         Button3->setEnabled(true);
         Button8->setEnabled(true);
     }
-    for (auto* b : {Button4, Button5, Button6, Button7, Button9, Button10, Button11, Button12, Button13,
-                    Button15, Button17})
+    for (auto* b :
+         {Button4, Button5, Button6, Button7, Button9, Button10, Button11, Button12, Button13, Button15, Button17})
         b->setEnabled(true);
     state_.WorkText = pane;
     // The count follows every step of the scan; the pane and Edit2 are
     // written once at the end, which shows the same final state.
-    state_.WorkText = lettrix::CleanInputText(
-        state_.WorkText, mode, CheckBox1->isChecked(),
-        [this](const lettrix::StepView& step) { state_.CharCount = step.length(); });
+    state_.WorkText =
+        lettrix::CleanInputText(state_.WorkText, mode, CheckBox1->isChecked(),
+                                [this](const lettrix::StepView& step) { state_.CharCount = step.length(); });
     state_.CharCount = state_.WorkText.size();
     Memo1->setText(state_.WorkText);
     Edit2->setText(lettrix::DecimalText(state_.CharCount));
@@ -379,9 +379,8 @@ void TForm1::rewriteWorkText(const lettrix::Text& pane,
     state_.WorkText = pane;
     // The count follows every step of the scan; the pane and Edit2 are
     // written once at the end, which shows the same final state.
-    state_.WorkText = scan(state_.WorkText, [this](const lettrix::StepView& step) {
-        state_.CharCount = step.length();
-    });
+    state_.WorkText =
+        scan(state_.WorkText, [this](const lettrix::StepView& step) { state_.CharCount = step.length(); });
     state_.CharCount = state_.WorkText.size();
     Memo1->setText(state_.WorkText);
     Edit2->setText(lettrix::DecimalText(state_.CharCount));

@@ -57,10 +57,12 @@ void TForm1::createMenus() {
     // Alt+E, Alt+W and Alt+C belong to the buttons.
     MenuFile = MenuBar->addMenu(QStringLiteral("&Datei"));
     MenuFile->setObjectName(QStringLiteral("MenuFile"));
-    AddAction(MenuFile, "ActionOpen", QStringLiteral("Text \u00F6&ffnen\u2026"), [this] { OpenTextFile(); },
-              QKeySequence::Open);
-    AddAction(MenuFile, "ActionSave", QStringLiteral("Ausgabe &speichern unter\u2026"), [this] { SaveOutput(); },
-              QKeySequence::Save);
+    AddAction(
+        MenuFile, "ActionOpen", QStringLiteral("Text \u00F6&ffnen\u2026"), [this] { OpenTextFile(); },
+        QKeySequence::Open);
+    AddAction(
+        MenuFile, "ActionSave", QStringLiteral("Ausgabe &speichern unter\u2026"), [this] { SaveOutput(); },
+        QKeySequence::Save);
     MenuFile->addSeparator();
     AddAction(MenuFile, "ActionQuit", QStringLiteral("&Beenden"), [this] { close(); });
 
@@ -76,16 +78,20 @@ void TForm1::createMenus() {
         if (readOnlyPane() == nullptr) Memo1->cut();
     });
     AddAction(MenuEdit, "ActionCopy", QStringLiteral("&Kopieren"), [this, readOnlyPane] {
-        if (auto* pane = readOnlyPane()) pane->copy();
-        else Memo1->copy();
+        if (auto* pane = readOnlyPane())
+            pane->copy();
+        else
+            Memo1->copy();
     });
     AddAction(MenuEdit, "ActionPaste", QStringLiteral("E&inf\u00FCgen"), [this, readOnlyPane] {
         if (readOnlyPane() == nullptr) Memo1->paste();
     });
     MenuEdit->addSeparator();
     AddAction(MenuEdit, "ActionSelectAll", QStringLiteral("Alles &markieren"), [this, readOnlyPane] {
-        if (auto* pane = readOnlyPane()) pane->selectAll();
-        else Memo1->selectAll();
+        if (auto* pane = readOnlyPane())
+            pane->selectAll();
+        else
+            Memo1->selectAll();
     });
 
     MenuCodes = MenuBar->addMenu(QStringLiteral("C&odes"));
@@ -184,8 +190,7 @@ void TForm1::SaveOutput() {
         platform::MessageBoxWarning(QStringLiteral("Es gibt keine Ausgabe zum Speichern."));
         return;
     }
-    const QString path =
-        platform::ChooseFileToSave(this, QStringLiteral("Ausgabe speichern unter"), kTextFilter);
+    const QString path = platform::ChooseFileToSave(this, QStringLiteral("Ausgabe speichern unter"), kTextFilter);
     if (path.isEmpty()) return;
     platform::BusyCursor busy;
     const std::string text = OutputForSaving();
@@ -195,9 +200,10 @@ void TForm1::SaveOutput() {
         !file.flush()) {
         const QFileInfo folder(QFileInfo(path).absolutePath());
         platform::MessageBoxWarning(QStringLiteral("Die Datei %1 kann nicht geschrieben werden (%2).")
-                                        .arg(Quoted(path), !folder.isDir()        ? QStringLiteral("den Ordner gibt es nicht")
-                                                           : !folder.isWritable() ? QStringLiteral("keine Schreibrechte")
-                                                                                  : QStringLiteral("Schreibfehler")));
+                                        .arg(Quoted(path), !folder.isDir() ? QStringLiteral("den Ordner gibt es nicht")
+                                                           : !folder.isWritable()
+                                                               ? QStringLiteral("keine Schreibrechte")
+                                                               : QStringLiteral("Schreibfehler")));
     }
 }
 
@@ -287,7 +293,8 @@ void TForm1::addCodeMenu() {
                 return;
             }
             showCodeResult(d.caption, decoded.text);
-            if (decoded.unknown > 0) platform::MessageBoxWarning(messages::UnknownTokens(decoded.unknown, d.one, d.many));
+            if (decoded.unknown > 0)
+                platform::MessageBoxWarning(messages::UnknownTokens(decoded.unknown, d.one, d.many));
         });
     };
     encoder("ActionMorse", QStringLiteral("Text zu &MORSE-Code"), QStringLiteral("MORSE-Code"), &lettrix::EncodeMorse);

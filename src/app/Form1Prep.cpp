@@ -69,8 +69,7 @@ void TForm1::Button16Click() {
     Button1->setEnabled(true);
     Button2->setEnabled(false);
     Button3->setEnabled(false);
-    for (auto* b : {Button4, Button6, Button7, Button9, Button10, Button11, Button12, Button13})
-        b->setEnabled(true);
+    for (auto* b : {Button4, Button6, Button7, Button9, Button10, Button11, Button12, Button13}) b->setEnabled(true);
     rewriteWorkText(pane, &lettrix::PrepareEnigmaText);
 }
 
@@ -91,8 +90,7 @@ platform::BitBtn* TForm1::blockButton(int number) const {
 }
 
 void TForm1::setRowLabels(int step) {
-    for (int r = 1; r <= 26; ++r)
-        RowLabels[static_cast<std::size_t>(r - 1)]->setCaption(QString::number(step * r));
+    for (int r = 1; r <= 26; ++r) RowLabels[static_cast<std::size_t>(r - 1)]->setCaption(QString::number(step * r));
     // Where the labels count letters, lines of 30 columns hold five blocks of
     // five or six blocks of four, so that each label counts the letters up to
     // the end of its line.

@@ -1,6 +1,6 @@
 // "&Wiederholen" (reset) and "Eingabe löschen".
-#include "app/Form1.h"
 #include "app/BlockCaptions.h"
+#include "app/Form1.h"
 #include "graphic/Form2.h"
 
 void TForm1::BitBtn1Click() {

@@ -38,9 +38,9 @@ MorseSoundDialog::MorseSoundDialog(const MorseSoundSettings& s, QWidget* parent)
     Farnsworth->setToolTip(QStringLiteral("Zeichen im gew\u00E4hlten Tempo, Pausen gedehnt auf ein niedrigeres Tempo"));
     const bool farnsworth = s.farnsworthWpm != 0 && s.farnsworthWpm < s.wpm;
     Farnsworth->setChecked(farnsworth);
-    EffectiveSpeed = SpinBox(this, "EffectiveSpeed", QStringLiteral("Gesamttempo in W\u00F6rtern pro Minute"), kMinWpm,
-                             kMaxWpm, farnsworth ? s.farnsworthWpm : std::max(kMinWpm, s.wpm / 2),
-                             QStringLiteral(" WpM"));
+    EffectiveSpeed =
+        SpinBox(this, "EffectiveSpeed", QStringLiteral("Gesamttempo in W\u00F6rtern pro Minute"), kMinWpm, kMaxWpm,
+                farnsworth ? s.farnsworthWpm : std::max(kMinWpm, s.wpm / 2), QStringLiteral(" WpM"));
     EffectiveSpeed->setEnabled(farnsworth);
     Tone = SpinBox(this, "Tone", QStringLiteral("Tonh\u00F6he in Hertz"), kMinToneHz, kMaxToneHz, s.toneHz,
                    QStringLiteral(" Hz"));

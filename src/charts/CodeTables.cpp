@@ -9,10 +9,10 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <optional>
@@ -72,8 +72,10 @@ QTableWidget* PolybiusSquare(const QString& name, int size, TextView (*pair)(cha
             if (p.size() < 2) continue;
             const int row = p[0] - '1', column = p[1] - '1';
             QTableWidgetItem* item = table->item(row, column);
-            if (item == nullptr) SetCell(table, row, column, QString(QChar(c)));
-            else item->setText(item->text() + QStringLiteral("/") + QChar(c));
+            if (item == nullptr)
+                SetCell(table, row, column, QString(QChar(c)));
+            else
+                item->setText(item->text() + QStringLiteral("/") + QChar(c));
         }
     return table;
 }
@@ -113,10 +115,9 @@ TCodeTables::TCodeTables(QWidget* parent) : QWidget(parent, Qt::Window) {
     pages_->addTab(PolybiusSquare(QStringLiteral("Polybius 6 x 6"), 6, &lettrix::Polybius6Pair),
                    QStringLiteral("Polybius 6 \u00D7 6"));
 
-    auto* spelling = NewTable(QStringLiteral("Buchstabier-Alphabete"),
-                              {QStringLiteral("Buchstabe"), QStringLiteral("International"),
-                               QStringLiteral("Deutsch")},
-                              26);
+    auto* spelling =
+        NewTable(QStringLiteral("Buchstabier-Alphabete"),
+                 {QStringLiteral("Buchstabe"), QStringLiteral("International"), QStringLiteral("Deutsch")}, 26);
     for (int i = 0; i < 26; ++i) {
         const char c = static_cast<char>('A' + i);
         const lettrix::SpellingWords words = lettrix::SpellingWordsOf(c);
@@ -155,8 +156,8 @@ TCodeTables::TCodeTables(QWidget* parent) : QWidget(parent, Qt::Window) {
     SetCell(ascii, 0, 0, CharacterName(' '));
     pages_->addTab(ascii, QStringLiteral("ASCII-Code"));
 
-    for (int family : {lettrix::kFamilyMorse, lettrix::kFamilyBraille, lettrix::kFamilySemaphore,
-                       lettrix::kFamilyFlags})
+    for (int family :
+         {lettrix::kFamilyMorse, lettrix::kFamilyBraille, lettrix::kFamilySemaphore, lettrix::kFamilyFlags})
         pages_->addTab(signPage(family), Q(lettrix::FamilyTitle(family)));
 
     auto* buttons = new QHBoxLayout;
@@ -245,7 +246,8 @@ QWidget* TCodeTables::signPage(int family) {
         if (family == lettrix::kFamilyMorse) code = lettrix::EncodeMorse(TextView(&c, 1));
         if (family == lettrix::kFamilyBraille) code = lettrix::EncodeBrailleDots(TextView(&c, 1));
         auto* key = new SignKey(keys);
-        key->setObjectName(QStringLiteral("Sign%1_%2").arg(family).arg(static_cast<int>(static_cast<unsigned char>(c))));
+        key->setObjectName(
+            QStringLiteral("Sign%1_%2").arg(family).arg(static_cast<int>(static_cast<unsigned char>(c))));
         key->setAccessibleName(QStringLiteral("Zeichen %1").arg(CharacterName(c)));
         QString caption = CharacterName(c);
         if (!code.empty()) caption += QStringLiteral("\n") + Trimmed(code);

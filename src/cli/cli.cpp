@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <istream>
-#include <ostream>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 
 #include "cli/io.h"
@@ -37,8 +37,10 @@ void PrintOverview(std::ostream& out) {
         << "Commands:\n";
     for (const auto& c : AllCommands()) {
         std::string head = "  " + c.name;
-        if (head.size() < 22) head.resize(22, ' ');
-        else head += ' ';
+        if (head.size() < 22)
+            head.resize(22, ' ');
+        else
+            head += ' ';
         out << head << c.summary << "\n";
     }
     out << "\nOptions of every command:\n"
@@ -67,8 +69,10 @@ void PrintCommandHelp(const Command& c, std::ostream& out) {
     out << "\nOptions:\n";
     for (const auto& o : c.options) {
         std::string head = "  " + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
-        if (head.size() < 16) head.resize(16, ' ');
-        else head += ' ';
+        if (head.size() < 16)
+            head.resize(16, ' ');
+        else
+            head += ' ';
         out << head << o.help << "\n";
     }
     out << "  --raw         Windows-1252 bytes in and out, no newline added\n"
@@ -111,8 +115,7 @@ bool ParseArguments(const Command& command, const std::vector<std::string>& argv
             const Option* opt = nullptr;
             for (const auto& o : command.options)
                 if (o.name == name) opt = &o;
-            if (opt == nullptr)
-                throw UsageError{"unknown option '" + name + "' for '" + command.name + "'"};
+            if (opt == nullptr) throw UsageError{"unknown option '" + name + "' for '" + command.name + "'"};
             if (opt->valueName.empty()) {
                 if (inlineValue) throw UsageError{"option " + name + " takes no value"};
                 args.flags.insert(name);
@@ -122,8 +125,7 @@ bool ParseArguments(const Command& command, const std::vector<std::string>& argv
             if (inlineValue) {
                 text = *inlineValue;
             } else {
-                if (i + 1 >= argv.size())
-                    throw UsageError{"option " + name + " needs a value " + opt->valueName};
+                if (i + 1 >= argv.size()) throw UsageError{"option " + name + " needs a value " + opt->valueName};
                 text = argv[++i];
             }
             if (opt->text) {
@@ -202,8 +204,7 @@ bool RunScanner(TextScanner& scanner, Input& input, bool raw, bool warnIfEmpty, 
     return true;
 }
 
-int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& out, std::ostream& err,
-        int inFd) {
+int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& out, std::ostream& err, int inFd) {
     Output output(out);
     if (argv.empty()) {
         err << "lettrix-cli: no command given (try 'lettrix-cli --help')\n";
@@ -276,8 +277,7 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& argv, std::istream& in, std::ostream& out, std::ostream& err,
-           int inFd) {
+int RunCli(const std::vector<std::string>& argv, std::istream& in, std::ostream& out, std::ostream& err, int inFd) {
     try {
         return Run(argv, in, out, err, inFd);
     } catch (const IoError& e) {

@@ -29,8 +29,8 @@ struct Option {
     long min = 0;           // range of a value
     long max = 0;
     bool required = false;
-    std::string help;       // one line
-    bool text = false;      // the value is a text (a file name), not a number
+    std::string help;   // one line
+    bool text = false;  // the value is a text (a file name), not a number
 };
 
 // What a command receives: the input as a Windows-1252 text and its options.
@@ -104,7 +104,6 @@ std::vector<Command> SoundCommands();
 // warning (empty input, nothing to decode), 2 a usage error, an unreadable
 // file, a failed write or too little memory. Standard input is `in`, or the
 // file descriptor `inFd` when it is not negative.
-int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err, int inFd = -1);
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err, int inFd = -1);
 
 }  // namespace lettrix::cli

@@ -43,22 +43,20 @@ Result PictureNames(const Args& a) {
 
 std::vector<Command> GraphicCommands() {
     std::vector<Command> v;
-    Command names{
-        "picture-names",
-        "list the 312 picture files \"Code eintragen\" loads for the text",
-        "Prints one name per cell, 312 lines in the order of the cells (row by\n"
-        "row, 26 cells a row): the family's prefix (flag, wink, braille, morse),\n"
-        "the name character of the text's byte and \".bmp\"; beyond the text's end\n"
-        "the placeholder flag0.bmp. Without --raw the input's line breaks become\n"
-        "CR LF, as in the input pane, and names are written in UTF-8; a name\n"
-        "character that is a control byte (Morse keeps CR and LF) is shown in\n"
-        "caret notation (^M for CR, ^J for LF, ^@ for byte 0, ^? for 127), so a\n"
-        "line always holds one name. With --raw the names are Windows-1252 bytes\n"
-        "as built, each followed by one LF byte; a name is always prefix, one\n"
-        "byte and \".bmp\", so a CR or LF inside a name is still told apart.",
-        {Option{"--family", "F", 1, 4, true,
-                "1 flags, 2 semaphore (wink), 3 Braille, 4 Morse"}},
-        PictureNames};
+    Command names{"picture-names",
+                  "list the 312 picture files \"Code eintragen\" loads for the text",
+                  "Prints one name per cell, 312 lines in the order of the cells (row by\n"
+                  "row, 26 cells a row): the family's prefix (flag, wink, braille, morse),\n"
+                  "the name character of the text's byte and \".bmp\"; beyond the text's end\n"
+                  "the placeholder flag0.bmp. Without --raw the input's line breaks become\n"
+                  "CR LF, as in the input pane, and names are written in UTF-8; a name\n"
+                  "character that is a control byte (Morse keeps CR and LF) is shown in\n"
+                  "caret notation (^M for CR, ^J for LF, ^@ for byte 0, ^? for 127), so a\n"
+                  "line always holds one name. With --raw the names are Windows-1252 bytes\n"
+                  "as built, each followed by one LF byte; a name is always prefix, one\n"
+                  "byte and \".bmp\", so a CR or LF inside a name is still told apart.",
+                  {Option{"--family", "F", 1, 4, true, "1 flags, 2 semaphore (wink), 3 Braille, 4 Morse"}},
+                  PictureNames};
     names.inputLimit = kPictureCellCount;  // the rest of the text shows in no cell
     v.push_back(std::move(names));
     return v;

@@ -9,49 +9,47 @@ namespace lettrix::cli {
 
 std::vector<Command> PrepCommands() {
     std::vector<Command> v;
-    v.push_back(Command{
-        "clean",
-        "clean the text under a cleaning mode, as \"Eingabetext bereinigen\" does",
-        "Raises letters to capitals, spells digits and umlauts out and removes or\n"
-        "converts punctuation and line breaks. Modes:\n"
-        "  0 standard cleaning           5 capitals only\n"
-        "  1 digits stay (6 x 6 square)  6 spaces stay\n"
-        "  2 digits and full stop stay   7 spaces, full stop and comma stay\n"
-        "  3 space to slash, full stop   8 Polybius 5 x 5 square (J becomes I)\n"
-        "    stays\n"
-        "  4 space and full stop to X\n"
-        "An empty input gives the program's warning and exit code 1.",
-        {Option{"--mode", "N", 0, 8, false, "cleaning mode 0 to 8 (default 0)"},
-         Option{"--ss", "", 0, 0, false, "\"\xC3\x9F\" becomes \"SS\" (default \"SZ\")"}},
-        [](const Args& a) {
-            Result r;
-            if (a.input.empty()) {
-                r.warning = Text(messages::kEmptyInput);
-                return r;
-            }
-            r.texts.push_back(
-                CleanInputText(a.input, static_cast<int>(a.value("--mode", 0)), a.flag("--ss")));
-            return r;
-        }});
-    Command enigma{
-        "enigma",
-        "rewrite the text after the ENIGMA / Raster 44 message conventions",
-        "Raises letters to capitals, drops line breaks and every character outside\n"
-        "the message alphabet, spells umlauts and \"\xC3\x9F\" out (\"\xC3\x9F\" always as SZ),\n"
-        "writes digits as number words followed by X and punctuation as words\n"
-        "framed by X, writes a run of spaces as one X (none after an X), and CH and\n"
-        "CK as Q.\n"
-        "An empty input gives the program's warning and exit code 1.",
-        {},
-        [](const Args& a) {
-            Result r;
-            if (a.input.empty()) {
-                r.warning = Text(messages::kEmptyInput);
-                return r;
-            }
-            r.texts.push_back(PrepareEnigmaText(a.input));
-            return r;
-        }};
+    v.push_back(Command{"clean",
+                        "clean the text under a cleaning mode, as \"Eingabetext bereinigen\" does",
+                        "Raises letters to capitals, spells digits and umlauts out and removes or\n"
+                        "converts punctuation and line breaks. Modes:\n"
+                        "  0 standard cleaning           5 capitals only\n"
+                        "  1 digits stay (6 x 6 square)  6 spaces stay\n"
+                        "  2 digits and full stop stay   7 spaces, full stop and comma stay\n"
+                        "  3 space to slash, full stop   8 Polybius 5 x 5 square (J becomes I)\n"
+                        "    stays\n"
+                        "  4 space and full stop to X\n"
+                        "An empty input gives the program's warning and exit code 1.",
+                        {Option{"--mode", "N", 0, 8, false, "cleaning mode 0 to 8 (default 0)"},
+                         Option{"--ss", "", 0, 0, false, "\"\xC3\x9F\" becomes \"SS\" (default \"SZ\")"}},
+                        [](const Args& a) {
+                            Result r;
+                            if (a.input.empty()) {
+                                r.warning = Text(messages::kEmptyInput);
+                                return r;
+                            }
+                            r.texts.push_back(
+                                CleanInputText(a.input, static_cast<int>(a.value("--mode", 0)), a.flag("--ss")));
+                            return r;
+                        }});
+    Command enigma{"enigma",
+                   "rewrite the text after the ENIGMA / Raster 44 message conventions",
+                   "Raises letters to capitals, drops line breaks and every character outside\n"
+                   "the message alphabet, spells umlauts and \"\xC3\x9F\" out (\"\xC3\x9F\" always as SZ),\n"
+                   "writes digits as number words followed by X and punctuation as words\n"
+                   "framed by X, writes a run of spaces as one X (none after an X), and CH and\n"
+                   "CK as Q.\n"
+                   "An empty input gives the program's warning and exit code 1.",
+                   {},
+                   [](const Args& a) {
+                       Result r;
+                       if (a.input.empty()) {
+                           r.warning = Text(messages::kEmptyInput);
+                           return r;
+                       }
+                       r.texts.push_back(PrepareEnigmaText(a.input));
+                       return r;
+                   }};
     // The scan looks back only at the last character written: streamed.
     enigma.scanner = [](const Args&) -> std::unique_ptr<TextScanner> {
         struct Scanner final : TextScanner {
@@ -63,19 +61,18 @@ std::vector<Command> PrepCommands() {
     };
     enigma.emptyWarning = messages::kEmptyInput;
     v.push_back(std::move(enigma));
-    Command blocks{
-        "blocks",
-        "lay the text out in blocks of 2 to 5 characters, as the block buttons do",
-        "Cuts the text into blocks of K characters from the start, with one space\n"
-        "between blocks and none at the end. Every character counts, spaces and\n"
-        "line-break bytes included, so give it a cleaned text. An empty input gives\n"
-        "an empty result.",
-        {Option{"--size", "K", kMinBlockSize, kMaxBlockSize, true, "block size 2 to 5"}},
-        [](const Args& a) {
-            Result r;
-            r.texts.push_back(GroupInBlocks(a.input, static_cast<int>(a.value("--size"))).text);
-            return r;
-        }};
+    Command blocks{"blocks",
+                   "lay the text out in blocks of 2 to 5 characters, as the block buttons do",
+                   "Cuts the text into blocks of K characters from the start, with one space\n"
+                   "between blocks and none at the end. Every character counts, spaces and\n"
+                   "line-break bytes included, so give it a cleaned text. An empty input gives\n"
+                   "an empty result.",
+                   {Option{"--size", "K", kMinBlockSize, kMaxBlockSize, true, "block size 2 to 5"}},
+                   [](const Args& a) {
+                       Result r;
+                       r.texts.push_back(GroupInBlocks(a.input, static_cast<int>(a.value("--size"))).text);
+                       return r;
+                   }};
     // GroupInBlocks on a text that arrives in pieces: only the number of
     // characters so far matters.
     blocks.scanner = [](const Args& a) -> std::unique_ptr<TextScanner> {

@@ -26,8 +26,7 @@ sound::MorseSoundSettings SettingsOf(const Args& a) {
 
 std::string CheckSoundOptions(const Args& a) {
     const long rate = a.value("--rate", sound::kDefaultSampleRate);
-    if (rate != 44100 && rate != 48000)
-        return "option --rate needs 44100 or 48000, not '" + std::to_string(rate) + "'";
+    if (rate != 44100 && rate != 48000) return "option --rate needs 44100 or 48000, not '" + std::to_string(rate) + "'";
     if (a.value("--farnsworth", 0) > a.value("--wpm", sound::kDefaultWpm))
         return "option --farnsworth needs a speed no higher than --wpm (" +
                std::to_string(a.value("--wpm", sound::kDefaultWpm)) + ")";
@@ -60,8 +59,8 @@ int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::os
         errno = 0;
         file.open(it->second, std::ios::binary | std::ios::trunc);
         if (!file)
-            throw IoError{"cannot write file '" + it->second + "': " +
-                          (errno != 0 ? std::strerror(errno) : "cannot open it")};
+            throw IoError{"cannot write file '" + it->second +
+                          "': " + (errno != 0 ? std::strerror(errno) : "cannot open it")};
         fileOutput.emplace(file);
     }
     Output& out = fileOutput ? *fileOutput : standardOutput;
@@ -76,8 +75,8 @@ int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::os
     }
     out.Flush();
     if (size.skipped > 0)
-        err << "lettrix-cli morse-sound: " << size.skipped
-            << (size.skipped == 1 ? " character" : " characters") << " without a Morse code skipped\n";
+        err << "lettrix-cli morse-sound: " << size.skipped << (size.skipped == 1 ? " character" : " characters")
+            << " without a Morse code skipped\n";
     return 0;
 }
 

@@ -139,8 +139,10 @@ Text ReadWholeText(Input& input, bool raw, std::size_t limit) {
             if (!raw) decoder.Finish(text);
             break;
         }
-        if (raw) text.append(buffer.get(), n);
-        else decoder.Feed(std::string_view(buffer.get(), n), text);
+        if (raw)
+            text.append(buffer.get(), n);
+        else
+            decoder.Feed(std::string_view(buffer.get(), n), text);
     }
     if (text.size() > limit) text.resize(limit);
     return text;

@@ -12,10 +12,8 @@ inline constexpr TextView kEmptyInput = "Die Eingabeseite darf nicht leer sein!"
 inline constexpr TextView kNoPolybius = "Die Eingabeseite enth\xE4lt wahrscheinlich keinen Polybius-Code!";
 inline constexpr TextView kNoBinary = "Die Eingabeseite enth\xE4lt wahrscheinlich keinen Bin\xE4r-Code!";
 inline constexpr TextView kNoDecimal = "Die Eingabeseite enth\xE4lt wahrscheinlich keinen ASCII-Dezimal-Code!";
-inline constexpr TextView kNoTeleprinter =
-    "Die Eingabeseite enth\xE4lt wahrscheinlich keinen Fernschreib-Code!";
-inline constexpr TextView kNoSpelling =
-    "Die Eingabeseite enth\xE4lt wahrscheinlich keine Buchstabier-Alphabete!";
+inline constexpr TextView kNoTeleprinter = "Die Eingabeseite enth\xE4lt wahrscheinlich keinen Fernschreib-Code!";
+inline constexpr TextView kNoSpelling = "Die Eingabeseite enth\xE4lt wahrscheinlich keine Buchstabier-Alphabete!";
 inline constexpr TextView kNoMorse = "Die Eingabeseite enth\xE4lt wahrscheinlich keinen MORSE-Code!";
 inline constexpr TextView kNoBraille = "Die Eingabeseite enth\xE4lt wahrscheinlich keine Braille-Schrift!";
 

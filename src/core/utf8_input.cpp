@@ -32,11 +32,28 @@ bool ReadSequence(std::string_view in, std::size_t i, bool last, char32_t& cp, s
     int extra = 0;
     char32_t value = 0;
     char32_t min = 0;
-    if (b < 0x80) { cp = b; length = 1; return true; }
-    if ((b & 0xE0) == 0xC0) { extra = 1; value = b & 0x1F; min = 0x80; }
-    else if ((b & 0xF0) == 0xE0) { extra = 2; value = b & 0x0F; min = 0x800; }
-    else if ((b & 0xF8) == 0xF0) { extra = 3; value = b & 0x07; min = 0x10000; }
-    else { cp = kMalformed; length = 1; return true; }
+    if (b < 0x80) {
+        cp = b;
+        length = 1;
+        return true;
+    }
+    if ((b & 0xE0) == 0xC0) {
+        extra = 1;
+        value = b & 0x1F;
+        min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        extra = 2;
+        value = b & 0x0F;
+        min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        extra = 3;
+        value = b & 0x07;
+        min = 0x10000;
+    } else {
+        cp = kMalformed;
+        length = 1;
+        return true;
+    }
     std::size_t j = 1;
     for (; j <= static_cast<std::size_t>(extra); ++j) {
         if (i + j >= in.size()) {
@@ -47,8 +64,7 @@ bool ReadSequence(std::string_view in, std::size_t i, bool last, char32_t& cp, s
         value = (value << 6) | (Byte(in[i + j]) & 0x3F);
     }
     length = j;
-    if (j <= static_cast<std::size_t>(extra) || value < min || value > 0x10FFFF ||
-        (value >= 0xD800 && value <= 0xDFFF))
+    if (j <= static_cast<std::size_t>(extra) || value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
         cp = kMalformed;
     else
         cp = value;
@@ -84,8 +100,12 @@ std::size_t Utf8InputDecoder::Convert(std::string_view bytes, std::size_t from, 
             afterCr = true;
             return;
         }
-        if (c != '\n') *p++ = c;
-        else if (!afterCr) { *p++ = '\r'; *p++ = '\n'; }
+        if (c != '\n')
+            *p++ = c;
+        else if (!afterCr) {
+            *p++ = '\r';
+            *p++ = '\n';
+        }
         afterCr = false;
     };
     while (i < n) {

@@ -129,6 +129,8 @@ std::unique_ptr<AudioOutput> CreateAudioOutput() {
     return std::make_unique<SinkOutput>();
 }
 
-AudioOutputFactory SetAudioOutputFactory(AudioOutputFactory factory) { return std::exchange(Factory(), std::move(factory)); }
+AudioOutputFactory SetAudioOutputFactory(AudioOutputFactory factory) {
+    return std::exchange(Factory(), std::move(factory));
+}
 
 }  // namespace platform

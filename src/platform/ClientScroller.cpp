@@ -71,8 +71,10 @@ void ClientScroller::ensureVisible(QWidget* widget) {
 
 bool ClientScroller::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_) {
-        if (event->type() == QEvent::Resize) relayout();
-        else if (event->type() == QEvent::Show && !placed_) fitIntoScreen();
+        if (event->type() == QEvent::Resize)
+            relayout();
+        else if (event->type() == QEvent::Show && !placed_)
+            fitIntoScreen();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -9,8 +9,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -147,8 +147,10 @@ void AppendBlockText(lettrix::Text& out, QStringView s) {
             c = QChar::surrogateToUcs4(s[i], s[i + 1]);
             ++i;
         }
-        if (c == 0x2028 || c == 0x2029 || c == u'\n') out += "\r\n";
-        else out.push_back(lettrix::UnicodeToCp1252(c));
+        if (c == 0x2028 || c == 0x2029 || c == u'\n')
+            out += "\r\n";
+        else
+            out.push_back(lettrix::UnicodeToCp1252(c));
     }
 }
 
@@ -212,8 +214,7 @@ qreal Advance(const QFont& font) { return QFontMetricsF(font).horizontalAdvance(
 
 std::size_t Memo::columns() const {
     const QMargins margins = viewportMargins();
-    const qreal available =
-        TextAreaWidth(*this, margins.left()) - margins.right() - 2 * document()->documentMargin();
+    const qreal available = TextAreaWidth(*this, margins.left()) - margins.right() - 2 * document()->documentMargin();
     const qreal advance = Advance(document()->defaultFont());
     if (available <= 0 || advance <= 0) return 1;
     return std::max<std::size_t>(1, static_cast<std::size_t>(available / advance));
@@ -232,8 +233,8 @@ void Memo::setDisplayColumns(int columns) {
 void Memo::applyMargins() {
     int right = 0;
     if (displayColumns_ > 0) {
-        const qreal wanted = std::ceil(displayColumns_ * Advance(document()->defaultFont())) +
-                             2 * document()->documentMargin();
+        const qreal wanted =
+            std::ceil(displayColumns_ * Advance(document()->defaultFont())) + 2 * document()->documentMargin();
         right = std::max(0, TextAreaWidth(*this, leftMargin_) - static_cast<int>(wanted));
     }
     setViewportMargins(leftMargin_, 0, right, 0);
@@ -327,8 +328,10 @@ bool Memo::canInsertFromMimeData(const QMimeData* source) const {
 void Memo::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr || isReadOnly()) return;
     QString text;
-    if (HasPlainText(*source)) text = source->text();
-    else if (source->hasHtml()) text = QTextDocumentFragment::fromHtml(source->html()).toPlainText();
+    if (HasPlainText(*source))
+        text = source->text();
+    else if (source->hasHtml())
+        text = QTextDocumentFragment::fromHtml(source->html()).toPlainText();
     if (text.isEmpty()) return;
     if (static_cast<std::size_t>(text.size()) > kLongPaneText) {
         insertLongText(text);

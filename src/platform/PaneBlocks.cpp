@@ -21,8 +21,10 @@ std::string Shadow(QStringView text) {
     std::string shadow(static_cast<std::size_t>(text.size()), 'x');
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c == u' ') shadow[static_cast<std::size_t>(i)] = ' ';
-        else if (IsLineBreak(c)) shadow[static_cast<std::size_t>(i)] = c == u'\r' ? '\r' : '\n';
+        if (c == u' ')
+            shadow[static_cast<std::size_t>(i)] = ' ';
+        else if (IsLineBreak(c))
+            shadow[static_cast<std::size_t>(i)] = c == u'\r' ? '\r' : '\n';
     }
     return shadow;
 }
@@ -55,8 +57,10 @@ PaneBlocks SplitForPane(QStringView text, std::size_t columns, PaneWrap wrap) {
         if (!first) {
             // The line break before this paragraph: a block boundary when the
             // paragraph does not fit the current block, else a separator.
-            if (!block.isEmpty() && static_cast<std::size_t>(block.size()) + length > kPaneBlockChars) flush(false);
-            else block.append(QChar(kLineSeparator));
+            if (!block.isEmpty() && static_cast<std::size_t>(block.size()) + length > kPaneBlockChars)
+                flush(false);
+            else
+                block.append(QChar(kLineSeparator));
         }
         first = false;
         if (static_cast<std::size_t>(block.size()) + length <= kPaneBlockChars) {
@@ -88,13 +92,13 @@ PaneBlocks SplitForPane(QStringView text, std::size_t columns, PaneWrap wrap) {
     return out;
 }
 
-bool IsContinuation(const QTextBlock& block) {
-    return block.blockFormat().boolProperty(kContinuationProperty);
-}
+bool IsContinuation(const QTextBlock& block) { return block.blockFormat().boolProperty(kContinuationProperty); }
 
 QTextBlockFormat ContinuationFormat(QTextBlockFormat format, bool continuation) {
-    if (continuation) format.setProperty(kContinuationProperty, true);
-    else format.clearProperty(kContinuationProperty);
+    if (continuation)
+        format.setProperty(kContinuationProperty, true);
+    else
+        format.clearProperty(kContinuationProperty);
     return format;
 }
 

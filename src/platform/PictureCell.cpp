@@ -32,14 +32,17 @@ constexpr std::int64_t kFileHeaderSize = 14;
 // were looked for.
 Error CannotOpen(lettrix::TextView builtName) {
     QString message = QStringLiteral("Datei ") + ToQString(builtName) +
-                      QStringLiteral(" kann nicht ge\u00F6" "ffnet werden");
+                      QStringLiteral(" kann nicht ge\u00F6"
+                                     "ffnet werden");
     const QStringList& searched = CurrentPictureSource().searched;
-    if (!searched.isEmpty())
-        message += QStringLiteral(" (gesucht in: ") + searched.join(QStringLiteral(", ")) + u')';
+    if (!searched.isEmpty()) message += QStringLiteral(" (gesucht in: ") + searched.join(QStringLiteral(", ")) + u')';
     return Error(message);
 }
 
-Error InvalidBitmap() { return Error(QStringLiteral("Bitmap ist ung\u00FC" "ltig")); }
+Error InvalidBitmap() {
+    return Error(QStringLiteral("Bitmap ist ung\u00FC"
+                                "ltig"));
+}
 
 std::uint32_t U16(const QByteArray& b, qsizetype at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -60,8 +63,8 @@ bool SoundBitmapHeader(const QByteArray& bytes) {
     const std::int64_t pixelOffset = U32(bytes, 10);
     const std::int64_t infoSize = U32(bytes, 14);
     const bool core = infoSize == 12;
-    if (!(core || infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 64 ||
-          infoSize == 108 || infoSize == 124))
+    if (!(core || infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 64 || infoSize == 108 ||
+          infoSize == 124))
         return false;
     if (kFileHeaderSize + infoSize > fileSize) return false;
 
@@ -95,9 +98,15 @@ bool SoundBitmapHeader(const QByteArray& bytes) {
     const bool runLength = compression == kRle8 || compression == kRle4;
     switch (compression) {
         case kRgb: break;
-        case kRle8: if (bits != 8 || height < 0) return false; break;
-        case kRle4: if (bits != 4 || height < 0) return false; break;
-        case kBitFields: if (bits != 16 && bits != 32) return false; break;
+        case kRle8:
+            if (bits != 8 || height < 0) return false;
+            break;
+        case kRle4:
+            if (bits != 4 || height < 0) return false;
+            break;
+        case kBitFields:
+            if (bits != 16 && bits != 32) return false;
+            break;
         default: return false;  // embedded JPEG or PNG and the rest
     }
 

@@ -95,7 +95,9 @@ public:
         startOffset = std::clamp(startOffset, 0, endOffset);
         return memo()->displayText(position(startOffset), position(endOffset));
     }
-    int characterCount() const override { return static_cast<int>(std::min<std::size_t>(memo()->characterCount(), INT_MAX)); }
+    int characterCount() const override {
+        return static_cast<int>(std::min<std::size_t>(memo()->characterCount(), INT_MAX));
+    }
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                          int* endOffset) const override {
@@ -143,7 +145,9 @@ public:
 
 private:
     ReadOnlyMemo* memo() const { return static_cast<ReadOnlyMemo*>(widget()); }
-    int offset(std::size_t pos) const { return static_cast<int>(std::min<std::size_t>(memo()->offsetOfPosition(pos), INT_MAX)); }
+    int offset(std::size_t pos) const {
+        return static_cast<int>(std::min<std::size_t>(memo()->offsetOfPosition(pos), INT_MAX));
+    }
     std::size_t position(int offset) const {
         return memo()->positionOfOffset(static_cast<std::size_t>(std::clamp(offset, 0, characterCount())));
     }
@@ -217,8 +221,7 @@ void ReadOnlyMemo::setText(lettrix::TextView text) {
 }
 
 void ReadOnlyMemo::setText(lettrix::Text&& text) {
-    if (text.find('\0') != lettrix::Text::npos)
-        text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    if (text.find('\0') != lettrix::Text::npos) text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
     {
         // Moving an empty (short) string into stored_ would keep its buffer;
         // the old text is let go here, before the new index is built.
@@ -240,7 +243,7 @@ void ReadOnlyMemo::clear() { setText(lettrix::Text()); }
 
 void ReadOnlyMemo::textReplaced() {
     std::vector<std::size_t> crlf;
-    for (const char* p = stored_.data(), *end = p + stored_.size();
+    for (const char *p = stored_.data(), *end = p + stored_.size();
          (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))) != nullptr; ++p) {
         if (p + 1 < end && p[1] == '\n') crlf.push_back(static_cast<std::size_t>(p - stored_.data()));
     }
@@ -290,9 +293,10 @@ void ReadOnlyMemo::rewrap() {
 void ReadOnlyMemo::updateScrollBar() {
     const int visible = visibleLineCount();
     const std::size_t lines = starts_.size();
-    const int maximum = lines > static_cast<std::size_t>(visible)
-                            ? static_cast<int>(std::min<std::size_t>(lines - static_cast<std::size_t>(visible), INT_MAX))
-                            : 0;
+    const int maximum =
+        lines > static_cast<std::size_t>(visible)
+            ? static_cast<int>(std::min<std::size_t>(lines - static_cast<std::size_t>(visible), INT_MAX))
+            : 0;
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, maximum);
     bar->setPageStep(visible);
@@ -317,17 +321,17 @@ std::size_t ReadOnlyMemo::lineOf(std::size_t pos, bool atLineEnd) const {
 
 int ReadOnlyMemo::firstVisibleLine() const { return verticalScrollBar()->value(); }
 
-int ReadOnlyMemo::visibleLineCount() const {
-    return std::max(1, (viewport()->height() - kMargin) / lineHeight_);
-}
+int ReadOnlyMemo::visibleLineCount() const { return std::max(1, (viewport()->height() - kMargin) / lineHeight_); }
 
 void ReadOnlyMemo::ensureVisible(std::size_t pos, bool atLineEnd) {
     const auto k = static_cast<std::ptrdiff_t>(lineOf(pos, atLineEnd));
     const std::ptrdiff_t first = firstVisibleLine();
     const std::ptrdiff_t visible = visibleLineCount();
     QScrollBar* bar = verticalScrollBar();
-    if (k < first) bar->setValue(static_cast<int>(k));
-    else if (k >= first + visible) bar->setValue(static_cast<int>(k - visible + 1));
+    if (k < first)
+        bar->setValue(static_cast<int>(k));
+    else if (k >= first + visible)
+        bar->setValue(static_cast<int>(k - visible + 1));
 }
 
 std::pair<std::size_t, bool> ReadOnlyMemo::positionInLine(std::size_t index, std::size_t column) const {
@@ -383,8 +387,10 @@ std::size_t ReadOnlyMemo::positionOfOffset(std::size_t offset) const {
     std::size_t hi = crlf_.size();
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (crlf_[mid] - mid < offset) lo = mid + 1;
-        else hi = mid;
+        if (crlf_[mid] - mid < offset)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     return offset + lo;
 }
@@ -497,8 +503,10 @@ void ReadOnlyMemo::moveCaret(Motion motion, bool select) {
         case Motion::PageUp:
         case Motion::PageDown: {
             const std::ptrdiff_t page = visibleLineCount();
-            const std::ptrdiff_t step = motion == Motion::Up ? -1 : motion == Motion::Down ? 1
-                                        : motion == Motion::PageUp ? -page : page;
+            const std::ptrdiff_t step = motion == Motion::Up       ? -1
+                                        : motion == Motion::Down   ? 1
+                                        : motion == Motion::PageUp ? -page
+                                                                   : page;
             goal = goalColumn_ >= 0 ? goalColumn_ : static_cast<std::ptrdiff_t>(caret_ - line(k).begin);
             const auto last = static_cast<std::ptrdiff_t>(starts_.size()) - 1;
             const std::ptrdiff_t target = static_cast<std::ptrdiff_t>(k) + step;
@@ -507,7 +515,8 @@ void ReadOnlyMemo::moveCaret(Motion motion, bool select) {
             } else if (target > last) {
                 pos = stored_.size();
             } else {
-                std::tie(pos, atLineEnd) = positionInLine(static_cast<std::size_t>(target), static_cast<std::size_t>(goal));
+                std::tie(pos, atLineEnd) =
+                    positionInLine(static_cast<std::size_t>(target), static_cast<std::size_t>(goal));
             }
             if (motion == Motion::PageUp || motion == Motion::PageDown)
                 verticalScrollBar()->setValue(verticalScrollBar()->value() + static_cast<int>(step));
@@ -580,8 +589,10 @@ void ReadOnlyMemo::mouseMoveEvent(QMouseEvent* event) {
     QPoint p = event->position().toPoint();
     // Dragging past the top or bottom scrolls a line at a time.
     QScrollBar* bar = verticalScrollBar();
-    if (p.y() < 0) bar->setValue(bar->value() - 1);
-    else if (p.y() >= viewport()->height()) bar->setValue(bar->value() + 1);
+    if (p.y() < 0)
+        bar->setValue(bar->value() - 1);
+    else if (p.y() >= viewport()->height())
+        bar->setValue(bar->value() + 1);
     p.setY(std::clamp(p.y(), 0, std::max(0, viewport()->height() - 1)));
     place(anchor_, positionAt(p), false);
 }

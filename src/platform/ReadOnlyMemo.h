@@ -117,13 +117,13 @@ private:
     std::vector<std::size_t> starts_{0};  // display line starts
     std::vector<std::size_t> crlf_;       // positions of the CR of each CR LF, ascending
     std::size_t columns_ = 1;
-    qreal advance_ = 8;                   // width of one character
+    qreal advance_ = 8;  // width of one character
     int lineHeight_ = 16;
     qreal ascent_ = 12;
     std::size_t anchor_ = 0;
     std::size_t caret_ = 0;
     bool caretAtLineEnd_ = false;
-    std::ptrdiff_t goalColumn_ = -1;      // kept while moving up and down
+    std::ptrdiff_t goalColumn_ = -1;  // kept while moving up and down
     bool dragging_ = false;
 };
 

@@ -59,4 +59,3 @@ private:
     QString old_;
     QTemporaryDir dir_;
 };
-

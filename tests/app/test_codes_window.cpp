@@ -85,21 +85,19 @@ void TestCodesWindow::polybiusEncoders_data() {
     QTest::newRow("5x5 ABC") << five << QByteArray("ABC") << 3 << QByteArray("11 12 13 ") << QByteArray("4");
     QTest::newRow("5x5 I and J share") << five << QByteArray("IJ") << 2 << QByteArray("24 24 ") << QByteArray("3");
     QTest::newRow("6x6 I and J apart") << six << QByteArray("IJ") << 2 << QByteArray("23 24 ") << QByteArray("3");
-    QTest::newRow("5x5 digit has no cell") << five << QByteArray("A1B") << 3 << QByteArray("11 12 ")
-                                           << QByteArray("4");
-    QTest::newRow("6x6 digit has a cell") << six << QByteArray("A1B") << 3 << QByteArray("11 54 12 ")
-                                          << QByteArray("4");
-    QTest::newRow("6x6 digits") << six << QByteArray("0123456789") << 10
-                                << QByteArray("53 54 55 56 61 62 63 64 65 66 ") << QByteArray("11");
+    QTest::newRow("5x5 digit has no cell") << five << QByteArray("A1B") << 3 << QByteArray("11 12 ") << QByteArray("4");
+    QTest::newRow("6x6 digit has a cell")
+        << six << QByteArray("A1B") << 3 << QByteArray("11 54 12 ") << QByteArray("4");
+    QTest::newRow("6x6 digits") << six << QByteArray("0123456789") << 10 << QByteArray("53 54 55 56 61 62 63 64 65 66 ")
+                                << QByteArray("11");
     QTest::newRow("5x5 no cells") << five << noCell << 12 << QByteArray("") << QByteArray("13");
     QTest::newRow("6x6 no cells") << six << noCell << 12 << QByteArray("") << QByteArray("13");
     QTest::newRow("5x5 count 0") << five << QByteArray("ABC") << 0 << QByteArray("") << QByteArray("1");
     QTest::newRow("6x6 count 0") << six << QByteArray("ABC") << 0 << QByteArray("") << QByteArray("1");
-    QTest::newRow("count below the length") << five << QByteArray("ABC") << 2 << QByteArray("11 12 ")
-                                            << QByteArray("3");
+    QTest::newRow("count below the length")
+        << five << QByteArray("ABC") << 2 << QByteArray("11 12 ") << QByteArray("3");
     QTest::newRow("count past the end") << six << QByteArray("AB") << 7 << QByteArray("11 12 ") << QByteArray("8");
-    QTest::newRow("largest count") << five << QByteArray("Z") << 65535 << QByteArray("55 ")
-                                   << QByteArray("65536");
+    QTest::newRow("largest count") << five << QByteArray("Z") << 65535 << QByteArray("55 ") << QByteArray("65536");
 }
 
 void TestCodesWindow::polybiusEncoders() {
@@ -267,20 +265,20 @@ void TestCodesWindow::spelling_data() {
     const QByteArray ab("ALPHA BETA ");
     const QByteArray anton("ANTON BERTA ");
     QTest::newRow("AB") << QByteArray("AB") << QByteArray("AB") << ab << anton << QByteArray("1");
-    QTest::newRow("V in both") << QByteArray("V") << QByteArray("V") << QByteArray("VICTOR ")
-                               << QByteArray("VICTOR ") << QByteArray("0");
+    QTest::newRow("V in both") << QByteArray("V") << QByteArray("V") << QByteArray("VICTOR ") << QByteArray("VICTOR ")
+                               << QByteArray("0");
     QTest::newRow("C and X") << QByteArray("CX") << QByteArray("CX") << QByteArray("CHARLIE X-RAY ")
                              << QByteArray("C\xC4SAR XANTIPPE ") << QByteArray("1");
-    QTest::newRow("digit counted, not spelled") << QByteArray("A1B") << QByteArray("A1B") << ab << anton
-                                                << QByteArray("2");
-    QTest::newRow("no rows") << QByteArray("ab\xC4\xDF") << QByteArray("ab\xC4\xDF") << QByteArray("")
-                             << QByteArray("") << QByteArray("3");
-    QTest::newRow("pane shorter than WorkText") << QByteArray("ABC") << QByteArray("xy") << ab << anton
-                                                << QByteArray("1");
-    QTest::newRow("pane longer than WorkText") << QByteArray("AB") << QByteArray("AB  \r\n") << ab << anton
-                                               << QByteArray("5");
-    QTest::newRow("empty pane keeps Edit2") << QByteArray("AB") << QByteArray("") << QByteArray("")
-                                            << QByteArray("") << QByteArray("77");
+    QTest::newRow("digit counted, not spelled")
+        << QByteArray("A1B") << QByteArray("A1B") << ab << anton << QByteArray("2");
+    QTest::newRow("no rows") << QByteArray("ab\xC4\xDF") << QByteArray("ab\xC4\xDF") << QByteArray("") << QByteArray("")
+                             << QByteArray("3");
+    QTest::newRow("pane shorter than WorkText")
+        << QByteArray("ABC") << QByteArray("xy") << ab << anton << QByteArray("1");
+    QTest::newRow("pane longer than WorkText")
+        << QByteArray("AB") << QByteArray("AB  \r\n") << ab << anton << QByteArray("5");
+    QTest::newRow("empty pane keeps Edit2")
+        << QByteArray("AB") << QByteArray("") << QByteArray("") << QByteArray("") << QByteArray("77");
     QTest::newRow("40,000 letters") << QByteArray(40000, 'E') << QByteArray(40000, 'E')
                                     << QByteArray("ECHO ").repeated(40000) << QByteArray("EMIL ").repeated(40000)
                                     << QByteArray("39999");
@@ -311,8 +309,7 @@ void TestCodesWindow::spelling() {
     QCOMPARE(f.Label1->text(), QStringLiteral("Buchstabieralphabete"));
     QVERIFY(!f.Button4->isEnabled());
     ExpectSelectorLockedAndResetOn(f);
-    for (QWidget* untouched : std::initializer_list<QWidget*>{f.Label2, f.Label3, f.Label4, f.Label5,
-                                                             f.StaticText2})
+    for (QWidget* untouched : std::initializer_list<QWidget*>{f.Label2, f.Label3, f.Label4, f.Label5, f.StaticText2})
         QVERIFY2(untouched->isHidden(), qPrintable(untouched->objectName()));
     QVERIFY(app.warnings.messages.isEmpty());
 }
@@ -356,25 +353,25 @@ void TestCodesWindow::teleprinter_data() {
     QTest::addColumn<QByteArray>("memo2");  // "alt" and hidden before the click
     QTest::addColumn<bool>("shown");
     const QByteArray hallo("HALLO WELT");
-    QTest::newRow("CCITT-2 HALLO WELT")
-        << "Button12" << hallo << 10 << QByteArray("00101 11000 01001 01001 00011 00100 11001 10000 01001 00001 ")
-        << true;
-    QTest::newRow("mirrored HALLO WELT")
-        << "Button7" << hallo << 10 << QByteArray("10100 00011 10010 10010 11000 00100 10011 00001 10010 10000 ")
-        << true;
-    QTest::newRow("CCITT-1 HALLO WELT")
-        << "Button13" << hallo << 10 << QByteArray("01110 00100 11110 11110 00111 10000 10011 00010 11110 10101 ")
-        << true;
+    QTest::newRow("CCITT-2 HALLO WELT") << "Button12" << hallo << 10
+                                        << QByteArray("00101 11000 01001 01001 00011 00100 11001 10000 01001 00001 ")
+                                        << true;
+    QTest::newRow("mirrored HALLO WELT") << "Button7" << hallo << 10
+                                         << QByteArray("10100 00011 10010 10010 11000 00100 10011 00001 10010 10000 ")
+                                         << true;
+    QTest::newRow("CCITT-1 HALLO WELT") << "Button13" << hallo << 10
+                                        << QByteArray("01110 00100 11110 11110 00111 10000 10011 00010 11110 10101 ")
+                                        << true;
     QTest::newRow("CCITT-2 A1") << "Button12" << QByteArray("A1") << 2 << QByteArray("11000 ") << true;
     QTest::newRow("mirrored A1") << "Button7" << QByteArray("A1") << 2 << QByteArray("00011 ") << true;
     QTest::newRow("CCITT-1 A1") << "Button13" << QByteArray("A1") << 2 << QByteArray("00100 00100 ") << true;
     for (const char* name : {"Button12", "Button7", "Button13"})
         QTest::addRow("%s no groups", name) << name << QByteArray("b\xE4.\r\n") << 5 << QByteArray("") << true;
     QTest::newRow("CCITT-2 digits only") << "Button12" << QByteArray("1234") << 4 << QByteArray("") << true;
-    QTest::newRow("pane longer than count") << "Button12" << hallo << 5
-                                            << QByteArray("00101 11000 01001 01001 00011 ") << true;
-    QTest::newRow("pane shorter than count") << "Button13" << QByteArray("AB") << 9 << QByteArray("00100 01001 ")
-                                             << true;
+    QTest::newRow("pane longer than count")
+        << "Button12" << hallo << 5 << QByteArray("00101 11000 01001 01001 00011 ") << true;
+    QTest::newRow("pane shorter than count")
+        << "Button13" << QByteArray("AB") << 9 << QByteArray("00100 01001 ") << true;
     QTest::newRow("count 0 leaves Memo2") << "Button7" << QByteArray("AB") << 0 << QByteArray("alt") << false;
 }
 
@@ -391,8 +388,7 @@ void TestCodesWindow::teleprinter() {
     for (const QString& name : kTeleprinterNames) ButtonNamed(f, name)->setEnabled(true);
     f.Memo2->setText("alt");
     f.Memo3->setText("m3");
-    for (QWidget* w : std::initializer_list<QWidget*>{f.Memo3, f.Label2, f.Label3, f.Label4, f.Label5,
-                                                     f.StaticText2})
+    for (QWidget* w : std::initializer_list<QWidget*>{f.Memo3, f.Label2, f.Label3, f.Label4, f.Label5, f.StaticText2})
         w->show();
     f.Edit2->setText("9");
     app.setInput(T(pane));
@@ -470,12 +466,11 @@ void TestCodesWindow::asciiListing_data() {
     QTest::newRow("umlaut, space, CR LF") << QByteArray("\xC4 \r\n") << QByteArray("\xC4 \r\n")
                                           << QByteArray("196 32 13 10 ") << QByteArray("C4 20 0D 0A ");
     QTest::newRow("empty pane") << QByteArray("AB") << QByteArray("") << QByteArray("") << QByteArray("");
-    QTest::newRow("pane longer than WorkText") << QByteArray("AB") << QByteArray("ABCD") << QByteArray("65 66 ")
-                                               << QByteArray("41 42 ");
-    QTest::newRow("pane shorter than WorkText") << QByteArray("ABC") << QByteArray("x") << QByteArray("65 ")
-                                                << QByteArray("41 ");
-    QTest::newRow("before any cleaning") << QByteArray("") << QByteArray("Hallo") << QByteArray("")
-                                         << QByteArray("");
+    QTest::newRow("pane longer than WorkText")
+        << QByteArray("AB") << QByteArray("ABCD") << QByteArray("65 66 ") << QByteArray("41 42 ");
+    QTest::newRow("pane shorter than WorkText")
+        << QByteArray("ABC") << QByteArray("x") << QByteArray("65 ") << QByteArray("41 ");
+    QTest::newRow("before any cleaning") << QByteArray("") << QByteArray("Hallo") << QByteArray("") << QByteArray("");
 }
 
 void TestCodesWindow::asciiListing() {
@@ -526,8 +521,7 @@ void TestCodesWindow::textToBinary_data() {
     QTest::newRow("empty pane") << QByteArray("") << QByteArray("") << 0;
     // The whole pane, also past 16 bits.
     QTest::newRow("pane past 16 bits") << (QByteArray("B") + QByteArray(65536, 'A'))
-                                       << (QByteArray("01000010 ") + QByteArray("01000001 ").repeated(65536))
-                                       << 65537;
+                                       << (QByteArray("01000010 ") + QByteArray("01000001 ").repeated(65536)) << 65537;
 }
 
 void TestCodesWindow::textToBinary() {
@@ -568,14 +562,12 @@ void TestCodesWindow::characterDecoders_data() {
     QTest::addColumn<QByteArray>("codes");
     const QString binary = QStringLiteral("Button10");
     const QString decimal = QStringLiteral("Button14");
-    QTest::newRow("binary AB") << binary << QByteArray("01000001 01000010") << QByteArray("AB")
-                               << QByteArray("65 66 ");
-    QTest::newRow("binary sixteen digits") << binary << QByteArray("0100000101000010") << QByteArray("B")
-                                           << QByteArray("66 ");
-    QTest::newRow("binary group before a line break") << binary << QByteArray("01000001\r\n01000010")
-                                                      << QByteArray("B") << QByteArray("66 ");
-    QTest::newRow("binary after a letter") << binary << QByteArray("x01000001") << QByteArray("A")
-                                           << QByteArray("65 ");
+    QTest::newRow("binary AB") << binary << QByteArray("01000001 01000010") << QByteArray("AB") << QByteArray("65 66 ");
+    QTest::newRow("binary sixteen digits")
+        << binary << QByteArray("0100000101000010") << QByteArray("B") << QByteArray("66 ");
+    QTest::newRow("binary group before a line break")
+        << binary << QByteArray("01000001\r\n01000010") << QByteArray("B") << QByteArray("66 ");
+    QTest::newRow("binary after a letter") << binary << QByteArray("x01000001") << QByteArray("A") << QByteArray("65 ");
     QTest::newRow("binary plain text") << binary << QByteArray("Hallo") << QByteArray("") << QByteArray("");
     QTest::newRow("binary digits 2 to 9") << binary << QByteArray("23456789 ") << QByteArray("") << QByteArray("");
     QTest::newRow("binary seven digits") << binary << QByteArray("0100000 ") << QByteArray("") << QByteArray("");
@@ -584,15 +576,13 @@ void TestCodesWindow::characterDecoders_data() {
     QTest::newRow("decimal AB") << decimal << QByteArray("65 66 ") << QByteArray("AB") << QByteArray("65 66 ");
     QTest::newRow("decimal on lines") << decimal << QByteArray("72 73\r\n33") << QByteArray("HI!")
                                       << QByteArray("72 73 33 ");
-    QTest::newRow("decimal listing of line bytes") << decimal << QByteArray("196 32\r\n13 10 ")
-                                                   << QByteArray("\xC4 \r\n") << QByteArray("196 32 13 10 ");
+    QTest::newRow("decimal listing of line bytes")
+        << decimal << QByteArray("196 32\r\n13 10 ") << QByteArray("\xC4 \r\n") << QByteArray("196 32 13 10 ");
     QTest::newRow("decimal leading zero") << decimal << QByteArray("065") << QByteArray("A") << QByteArray("65 ");
-    QTest::newRow("decimal after a letter") << decimal << QByteArray("x65 ") << QByteArray("A")
-                                            << QByteArray("65 ");
+    QTest::newRow("decimal after a letter") << decimal << QByteArray("x65 ") << QByteArray("A") << QByteArray("65 ");
     QTest::newRow("decimal 256") << decimal << QByteArray("256 ") << QByteArray("") << QByteArray("");
     QTest::newRow("decimal four digits") << decimal << QByteArray("1234 ") << QByteArray("") << QByteArray("");
-    QTest::newRow("decimal closed by a letter") << decimal << QByteArray("65x") << QByteArray("")
-                                                << QByteArray("");
+    QTest::newRow("decimal closed by a letter") << decimal << QByteArray("65x") << QByteArray("") << QByteArray("");
     QTest::newRow("decimal value 0") << decimal << QByteArray("0") << QByteArray("") << QByteArray("0 ");
     QTest::newRow("decimal plain text") << decimal << QByteArray("Hallo") << QByteArray("") << QByteArray("");
     QTest::newRow("decimal empty pane") << decimal << QByteArray("") << QByteArray("") << QByteArray("");
@@ -618,9 +608,9 @@ void TestCodesWindow::characterDecoders() {
     QCOMPARE(B(f.Memo3->text()), codes);
     QCOMPARE(f.Memo2->isVisible(), found);
     QVERIFY(f.Memo3->isVisible());
-    const QString warning = decimal
-        ? QStringLiteral("Die Eingabeseite enth\u00E4lt wahrscheinlich keinen ASCII-Dezimal-Code!")
-        : QStringLiteral("Die Eingabeseite enth\u00E4lt wahrscheinlich keinen Bin\u00E4r-Code!");
+    const QString warning =
+        decimal ? QStringLiteral("Die Eingabeseite enth\u00E4lt wahrscheinlich keinen ASCII-Dezimal-Code!")
+                : QStringLiteral("Die Eingabeseite enth\u00E4lt wahrscheinlich keinen Bin\u00E4r-Code!");
     QCOMPARE(app.warnings.messages, found ? QStringList() : QStringList{warning});
     QCOMPARE(app.state.CharCount, static_cast<std::size_t>(pane.size()) + 1);
     QCOMPARE(app.state.WorkText, Text("KEEP"));
@@ -643,7 +633,8 @@ void TestCodesWindow::characterDecoders() {
 void TestCodesWindow::decodersReadBackTheListings() {
     AppFixture app;
     TForm1& f = *app.form1;
-    const Text text = "Stra\xDF" "e 1\r\n(\xE4)";
+    const Text text = "Stra\xDF"
+                      "e 1\r\n(\xE4)";
     app.setInput(text);
     AppFixture::click(f.Button9);
     app.setInput(f.Memo2->text());
@@ -752,9 +743,12 @@ void TestCodesWindow::scansMatchTheLiteralLoopsOnRandomStates() {
     const std::vector<Converter> converters = {
         {"Button1", [](const Text& w, const Text&, unsigned n) { return LiteralPolybius(w, n, false); }},
         {"Button4", [](const Text& w, const Text& p, unsigned) { return LiteralSpelling(w, p.size()); }},
-        {"Button12", [](const Text&, const Text& p, unsigned n) { return LiteralTeleprinter(p, n, TeleprinterCode::Ccitt2); }},
-        {"Button7", [](const Text&, const Text& p, unsigned n) { return LiteralTeleprinter(p, n, TeleprinterCode::Ccitt2Mirrored); }},
-        {"Button13", [](const Text&, const Text& p, unsigned n) { return LiteralTeleprinter(p, n, TeleprinterCode::Ccitt1); }},
+        {"Button12",
+         [](const Text&, const Text& p, unsigned n) { return LiteralTeleprinter(p, n, TeleprinterCode::Ccitt2); }},
+        {"Button7", [](const Text&, const Text& p,
+                       unsigned n) { return LiteralTeleprinter(p, n, TeleprinterCode::Ccitt2Mirrored); }},
+        {"Button13",
+         [](const Text&, const Text& p, unsigned n) { return LiteralTeleprinter(p, n, TeleprinterCode::Ccitt1); }},
         {"Button6", [](const Text& w, const Text& p, unsigned) { return LiteralAscii(w, p); }},
         {"Button9", [](const Text&, const Text& p, unsigned) { return LiteralBinary(p); }},
     };
@@ -784,16 +778,14 @@ void TestCodesWindow::scansMatchTheLiteralLoopsOnRandomStates() {
             AppFixture::click(b);
             const Shown shown{f.Memo2->text(), f.Memo3->text(), f.Edit2->text()};
             const Shown expected = c.literal(workText, pane, count);
-            QVERIFY2(shown == expected, qPrintable(QStringLiteral("%1, trial %2: Memo2 [%3] want [%4], Memo3 [%5] "
-                                                                  "want [%6], Edit2 [%7] want [%8]")
-                                                       .arg(QLatin1String(c.button))
-                                                       .arg(trial)
-                                                       .arg(platform::ToQString(shown.memo2),
-                                                            platform::ToQString(expected.memo2),
-                                                            platform::ToQString(shown.memo3),
-                                                            platform::ToQString(expected.memo3),
-                                                            platform::ToQString(shown.edit2),
-                                                            platform::ToQString(expected.edit2))));
+            QVERIFY2(shown == expected,
+                     qPrintable(QStringLiteral("%1, trial %2: Memo2 [%3] want [%4], Memo3 [%5] "
+                                               "want [%6], Edit2 [%7] want [%8]")
+                                    .arg(QLatin1String(c.button))
+                                    .arg(trial)
+                                    .arg(platform::ToQString(shown.memo2), platform::ToQString(expected.memo2),
+                                         platform::ToQString(shown.memo3), platform::ToQString(expected.memo3),
+                                         platform::ToQString(shown.edit2), platform::ToQString(expected.edit2))));
         }
         // The 6 x 6 encoder appends to what it holds.
         SetState(app, workText, static_cast<int>(count));

@@ -1,11 +1,11 @@
 // The main window: start state, toolkit behaviour, and the cleaning button.
 #include <QAccessible>
-#include <QMenuBar>
-#include <QStyle>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QKeyEvent>
+#include <QStyle>
 #include <QtTest>
 
 #include "app_fixture.h"
@@ -43,14 +43,29 @@ const QList<ButtonRow>& ButtonColumn() {
         {"Button10", 464, QStringLiteral("Bin\u00E4r-Code zu Text"), true},
         {"Button14", 496, QStringLiteral("ASCII-Dezimal-Code zu Text"), true},
         {"Button16", 528, QStringLiteral("ENIGMA - Raster 44"), true},
-        {"BitBtn7", 560, QStringLiteral("Zweier-Bl\u00F6" "cke generieren"), false},
-        {"BitBtn8", 592, QStringLiteral("Dreier-Bl\u00F6" "cke generieren"), false},
-        {"BitBtn6", 624, QStringLiteral("Vierer-Bl\u00F6" "cke generieren"), false},
-        {"BitBtn5", 656, QStringLiteral("F\u00FCnfer-Bl\u00F6" "cke generieren"), false},
+        {"BitBtn7", 560,
+         QStringLiteral("Zweier-Bl\u00F6"
+                        "cke generieren"),
+         false},
+        {"BitBtn8", 592,
+         QStringLiteral("Dreier-Bl\u00F6"
+                        "cke generieren"),
+         false},
+        {"BitBtn6", 624,
+         QStringLiteral("Vierer-Bl\u00F6"
+                        "cke generieren"),
+         false},
+        {"BitBtn5", 656,
+         QStringLiteral("F\u00FCnfer-Bl\u00F6"
+                        "cke generieren"),
+         false},
         {"BitBtn4", 688, QStringLiteral("&Eingabetext bereinigen"), true},
         {"BitBtn2", 720, QStringLiteral("Eingabe l\u00F6schen"), true},
         {"BitBtn1", 752, QStringLiteral("&Wiederholen"), false},
-        {"BitBtn3", 784, QStringLiteral("S&chlie\u00DF" "en"), true},
+        {"BitBtn3", 784,
+         QStringLiteral("S&chlie\u00DF"
+                        "en"),
+         true},
     };
     return rows;
 }
@@ -113,11 +128,12 @@ void TestForm1::startState() {
     QVERIFY(!f.Edit1->isEnabled() && !f.Edit2->isEnabled());
     QCOMPARE(f.CleaningMode(), 0);
     QCOMPARE(f.RadioGroup1->count(), 9);
-    QCOMPARE(f.RadioGroup1->item(5)->text(), QStringLiteral("Nur in Gro\u00DF" "buchstaben"));
+    QCOMPARE(f.RadioGroup1->item(5)->text(), QStringLiteral("Nur in Gro\u00DF"
+                                                            "buchstaben"));
     QVERIFY(!f.CheckBox1->isChecked());
     QVERIFY(f.RadioGroup1->isEnabled() && f.CheckBox1->isEnabled());
-    for (QWidget* hidden : std::initializer_list<QWidget*>{f.StaticText2, f.Label2, f.Label3, f.Label4,
-                                                          f.Label5, f.Memo2, f.Memo3})
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{f.StaticText2, f.Label2, f.Label3, f.Label4, f.Label5, f.Memo2, f.Memo3})
         QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
     QVERIFY(f.StaticText1->isVisible() && f.Memo1->isVisible());
     QCOMPARE(f.Memo1->geometry(), QRect(8, 40, 401, 505));
@@ -153,10 +169,10 @@ void TestForm1::controlTable() {
         QRect geometry;  // an empty size: the control sizes itself
         QString caption;
         QString family;
-        int pixels;      // 0: default size
+        int pixels;  // 0: default size
         bool bold;
         bool italic;
-        QColor colour;   // invalid: default
+        QColor colour;  // invalid: default
         bool visible;
     };
     const QColor maroon(0x80, 0, 0), green(0, 0x80, 0), red(0xFF, 0, 0);
@@ -165,12 +181,48 @@ void TestForm1::controlTable() {
     const Row rows[] = {
         {"StaticText3", "Panel1", {40, 8, 135, 32}, QStringLiteral("Zifrano"), times, 24, true, true, maroon, true},
         {"Label1", "Panel1", {208, 8, 0, 0}, QStringLiteral("Typ"), times, 24, true, true, green, true},
-        {"StaticText5", "Panel1", {864, 16, 127, 17}, QStringLiteral("eingegebene Zeichenzahl"), {}, 0, false, false, {}, true},
+        {"StaticText5",
+         "Panel1",
+         {864, 16, 127, 17},
+         QStringLiteral("eingegebene Zeichenzahl"),
+         {},
+         0,
+         false,
+         false,
+         {},
+         true},
         {"Edit1", "Panel1", {1000, 8, 65, 24}, QStringLiteral("0"), courier, 12, true, false, {}, true},
-        {"StaticText4", "Panel1", {784, 48, 203, 17}, QStringLiteral("bereinigte oder ausgegebene Zeichenzahl"), {}, 0, false, false, {}, true},
+        {"StaticText4",
+         "Panel1",
+         {784, 48, 203, 17},
+         QStringLiteral("bereinigte oder ausgegebene Zeichenzahl"),
+         {},
+         0,
+         false,
+         false,
+         {},
+         true},
         {"Edit2", "Panel1", {1000, 40, 65, 24}, QStringLiteral("0"), courier, 12, true, false, {}, true},
-        {"GroupBox2", "Panel1", {8, 64, 1057, 785}, QStringLiteral("Eingabe-Ausgabe-Konsole"), {}, 0, false, false, {}, true},
-        {"StaticText1", "GroupBox2", {176, 16, 77, 17}, QStringLiteral("Eingabeseite"), {}, 0, true, false, green, true},
+        {"GroupBox2",
+         "Panel1",
+         {8, 64, 1057, 785},
+         QStringLiteral("Eingabe-Ausgabe-Konsole"),
+         {},
+         0,
+         false,
+         false,
+         {},
+         true},
+        {"StaticText1",
+         "GroupBox2",
+         {176, 16, 77, 17},
+         QStringLiteral("Eingabeseite"),
+         {},
+         0,
+         true,
+         false,
+         green,
+         true},
         {"StaticText2", "GroupBox2", {704, 16, 80, 17}, QStringLiteral("Ausgabeseite"), {}, 0, true, false, red, false},
         {"Label4", "GroupBox2", {552, 16, 0, 0}, QStringLiteral("Label4"), arial, 11, true, false, red, false},
         {"Label5", "GroupBox2", {888, 16, 0, 0}, QStringLiteral("Label5"), arial, 11, true, false, red, false},
@@ -178,12 +230,56 @@ void TestForm1::controlTable() {
         {"Memo2", "GroupBox2", {432, 40, 289, 697}, QString(), courier, 16, true, false, {}, false},
         {"Memo3", "GroupBox2", {752, 40, 289, 697}, QString(), courier, 16, true, false, {}, false},
         {"Label2", "GroupBox2", {536, 752, 0, 0}, QStringLiteral("ASCII-Code Dezimal"), {}, 0, false, false, {}, false},
-        {"Label3", "GroupBox2", {816, 752, 0, 0}, QStringLiteral("ASCCI-Code Hexaddeziaml"), {}, 0, false, false, {}, false},
-        {"RadioGroup1", "GroupBox2", {8, 552, 401, 185}, QStringLiteral("Entscheidungskriterien"), {}, 0, false, false, {}, true},
-        {"CheckBox1", "GroupBox2", {16, 752, 313, 17},
-         QStringLiteral("\"\u00DF\" zu \"SS\" - gilt nicht f\u00FCr ENIGMA sowie RASTER 44"), {}, 0, false, false, red, true},
-        {"GroupBox1", "Panel1", {1072, 8, 201, 841}, QStringLiteral("Programmsteuerung"), {}, 0, false, false, {}, true},
-        {"StaticText6", "GroupBox1", {16, 816, 96, 17}, QStringLiteral("Arbeitsstand ist der:"), {}, 0, false, false, {}, true},
+        {"Label3",
+         "GroupBox2",
+         {816, 752, 0, 0},
+         QStringLiteral("ASCCI-Code Hexaddeziaml"),
+         {},
+         0,
+         false,
+         false,
+         {},
+         false},
+        {"RadioGroup1",
+         "GroupBox2",
+         {8, 552, 401, 185},
+         QStringLiteral("Entscheidungskriterien"),
+         {},
+         0,
+         false,
+         false,
+         {},
+         true},
+        {"CheckBox1",
+         "GroupBox2",
+         {16, 752, 313, 17},
+         QStringLiteral("\"\u00DF\" zu \"SS\" - gilt nicht f\u00FCr ENIGMA sowie RASTER 44"),
+         {},
+         0,
+         false,
+         false,
+         red,
+         true},
+        {"GroupBox1",
+         "Panel1",
+         {1072, 8, 201, 841},
+         QStringLiteral("Programmsteuerung"),
+         {},
+         0,
+         false,
+         false,
+         {},
+         true},
+        {"StaticText6",
+         "GroupBox1",
+         {16, 816, 96, 17},
+         QStringLiteral("Arbeitsstand ist der:"),
+         {},
+         0,
+         false,
+         false,
+         {},
+         true},
         {"StaticText7", "GroupBox1", {128, 816, 58, 17}, QStringLiteral("07.12.2016"), {}, 0, false, false, red, true},
         {"StatusBar1", "Form1", {0, 864, 1297, 19}, QString(), {}, 0, false, false, {}, true},
         {"Panel1", "Form1", {0, 0, 1281, 857}, QString(), {}, 0, false, false, {}, true},
@@ -195,15 +291,21 @@ void TestForm1::controlTable() {
         QVERIFY2(w != nullptr, row.name);
         QCOMPARE(w->parentWidget()->objectName(), QString::fromLatin1(row.parent));
         // Places in the window are relative to the laid-out area below the menu bar.
-        const QPoint area = QString::fromLatin1(row.parent) == QStringLiteral("Form1") ? QPoint(0, f.MenuHeight())
-                                                                                      : QPoint();
-        if (row.geometry.size().isEmpty()) QCOMPARE(w->pos() - area, row.geometry.topLeft());
-        else QCOMPARE(w->geometry().translated(-area), row.geometry);
+        const QPoint area =
+            QString::fromLatin1(row.parent) == QStringLiteral("Form1") ? QPoint(0, f.MenuHeight()) : QPoint();
+        if (row.geometry.size().isEmpty())
+            QCOMPARE(w->pos() - area, row.geometry.topLeft());
+        else
+            QCOMPARE(w->geometry().translated(-area), row.geometry);
         QString caption;
-        if (auto* label = qobject_cast<QLabel*>(w)) caption = label->text();
-        else if (auto* box = qobject_cast<QGroupBox*>(w)) caption = box->title();
-        else if (auto* check = qobject_cast<QCheckBox*>(w)) caption = check->text();
-        else if (auto* edit = qobject_cast<QLineEdit*>(w)) caption = edit->text();
+        if (auto* label = qobject_cast<QLabel*>(w))
+            caption = label->text();
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            caption = box->title();
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
+            caption = check->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            caption = edit->text();
         QCOMPARE(caption, row.caption);
         if (!row.family.isEmpty()) QCOMPARE(w->font().family(), row.family);
         if (row.pixels != 0) QCOMPARE(w->font().pixelSize(), row.pixels);
@@ -218,7 +320,8 @@ void TestForm1::controlTable() {
         QStringLiteral("Ziffern und Punkt bleiben erhalten"),
         QStringLiteral("Space zu Slash - Punkt bleibt  (Dr.-R.-Sorge-Chiffre)"),
         QStringLiteral("Leerzeichen und Punkt zu \"X\""),
-        QStringLiteral("Nur in Gro\u00DF" "buchstaben"),
+        QStringLiteral("Nur in Gro\u00DF"
+                       "buchstaben"),
         QStringLiteral("Leerzeichen bleiben erhalten"),
         QStringLiteral("Leerzeichen, Punkt und Komma bleiben erhalten"),
         QStringLiteral("POLYBIUS 5 X 5 Matrix"),
@@ -260,7 +363,8 @@ void TestForm1::everyControlHasAnAccessibleName() {
     QCOMPARE(f.Edit1->accessibleName(), QStringLiteral("eingegebene Zeichenzahl"));
     QCOMPARE(f.Edit2->accessibleName(), QStringLiteral("bereinigte oder ausgegebene Zeichenzahl"));
     QCOMPARE(f.BitBtn4->accessibleName(), QStringLiteral("Eingabetext bereinigen"));
-    QCOMPARE(f.BitBtn3->accessibleName(), QStringLiteral("Schlie\u00DF" "en"));
+    QCOMPARE(f.BitBtn3->accessibleName(), QStringLiteral("Schlie\u00DF"
+                                                         "en"));
     QCOMPARE(f.RadioGroup1->item(0)->accessibleName(),
              QStringLiteral("Standardbereinigung - immer noch die wichtigste Funktion"));
     // The accessibility layer reports the same names to a screen reader.
@@ -319,8 +423,12 @@ void TestForm1::cleaningWorkedExamplesThroughTheButton_data() {
     QTest::newRow("a1b 2c 6") << QByteArray("a1b 2c") << 6 << false << QByteArray("AEINS B ZWEI C");
     QTest::newRow("marks 5") << QByteArray("A-B,C.D(E)F;G") << 5 << false << QByteArray("A-BC.D(E)F;G");
     QTest::newRow("marks 7") << QByteArray("A-B,C.D(E)F;G") << 7 << false << QByteArray("A,B,C.DEFG");
-    QTest::newRow("Strasse SZ") << QByteArray("Stra\xDF" "e") << 2 << false << QByteArray("STRASZE");
-    QTest::newRow("Strasse SS") << QByteArray("Stra\xDF" "e") << 2 << true << QByteArray("STRASSE");
+    QTest::newRow("Strasse SZ") << QByteArray("Stra\xDF"
+                                              "e")
+                                << 2 << false << QByteArray("STRASZE");
+    QTest::newRow("Strasse SS") << QByteArray("Stra\xDF"
+                                              "e")
+                                << 2 << true << QByteArray("STRASSE");
     QTest::newRow("lines 3") << QByteArray("Hallo Welt\r\nZweite Zeile") << 3 << false
                              << QByteArray("HALLO/WELT ZWEITE/ZEILE");
     QTest::newRow("12345 3") << QByteArray("12345") << 3 << false << QByteArray("EINS/ZWEI/DREI/VIER/FUENF/");
@@ -359,9 +467,9 @@ void TestForm1::cleaningWorkedExamplesThroughTheButton() {
 }
 
 void TestForm1::cleaningEnablesConvertersByMode() {
-    const QStringList always = {"BitBtn1", "BitBtn2", "BitBtn3", "Button1", "Button10", "Button11",
+    const QStringList always = {"BitBtn1",  "BitBtn2",  "BitBtn3",  "Button1",  "Button10", "Button11",
                                 "Button12", "Button13", "Button14", "Button15", "Button17", "Button4",
-                                "Button5", "Button6", "Button7", "Button9"};
+                                "Button5",  "Button6",  "Button7",  "Button9"};
     const QStringList blocks = {"BitBtn5", "BitBtn6", "BitBtn7", "BitBtn8"};
     const QStringList pictures = {"Button2", "Button3", "Button8"};
     for (int mode = 0; mode < lettrix::kCleaningModeCount; ++mode) {
@@ -438,12 +546,13 @@ void TestForm1::errorDisplayAppendsFullStop() {
     AppFixture app;
     bool after = false;
     platform::RunGuarded([&] {
-        throw platform::Error(QStringLiteral("Datei x.bmp kann nicht ge\u00F6" "ffnet werden"));
+        throw platform::Error(QStringLiteral("Datei x.bmp kann nicht ge\u00F6"
+                                             "ffnet werden"));
         after = true;
     });
     QVERIFY(!after);
-    QCOMPARE(app.errors.messages,
-             QStringList{QStringLiteral("Datei x.bmp kann nicht ge\u00F6" "ffnet werden.")});
+    QCOMPARE(app.errors.messages, QStringList{QStringLiteral("Datei x.bmp kann nicht ge\u00F6"
+                                                             "ffnet werden.")});
 }
 
 void TestForm1::closeButtonClosesTheWindow() {

@@ -11,8 +11,8 @@
 #include <random>
 
 #include "app_fixture.h"
-#include "picture_folder.h"
 #include "core/graphic/picture_names.h"
+#include "picture_folder.h"
 #include "platform/PictureCell.h"
 
 using lettrix::Text;
@@ -20,8 +20,10 @@ using lettrix::TextView;
 
 namespace {
 
-const QString kCannotOpen = QStringLiteral("Datei %1 kann nicht ge\u00F6" "ffnet werden.");
-const QString kInvalidBitmap = QStringLiteral("Bitmap ist ung\u00FC" "ltig.");
+const QString kCannotOpen = QStringLiteral("Datei %1 kann nicht ge\u00F6"
+                                           "ffnet werden.");
+const QString kInvalidBitmap = QStringLiteral("Bitmap ist ung\u00FC"
+                                              "ltig.");
 
 using Names = QList<QByteArray>;
 
@@ -246,7 +248,7 @@ void TestGraphicWindow::cellDrawsAtOwnSizeFromTopLeft() {
     QCOMPARE(shown.size(), QSize(59, 59));
     QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::red));
     QCOMPARE(shown.pixelColor(19, 9), QColor(Qt::red));
-    QVERIFY(shown.pixelColor(20, 9) != QColor(Qt::red));  // not stretched
+    QVERIFY(shown.pixelColor(20, 9) != QColor(Qt::red));   // not stretched
     QVERIFY(shown.pixelColor(29, 29) != QColor(Qt::red));  // not centred
 
     cell->loadFromFile("large.bmp");
@@ -267,17 +269,14 @@ void TestGraphicWindow::codeEintragenShowsTheText_data() {
     QTest::addColumn<Names>("first");
     QTest::newRow("ABC flags") << 1 << QByteArray("ABC") << Names{"flaga.bmp", "flagb.bmp", "flagc.bmp"};
     QTest::newRow("ABC semaphore") << 2 << QByteArray("ABC") << Names{"winka.bmp", "winkb.bmp", "winkc.bmp"};
-    QTest::newRow("ABC Braille") << 3 << QByteArray("ABC")
-                                 << Names{"braillea.bmp", "brailleb.bmp", "braillec.bmp"};
+    QTest::newRow("ABC Braille") << 3 << QByteArray("ABC") << Names{"braillea.bmp", "brailleb.bmp", "braillec.bmp"};
     QTest::newRow("ABC Morse") << 4 << QByteArray("ABC") << Names{"morsea.bmp", "morseb.bmp", "morsec.bmp"};
     QTest::newRow("empty") << 1 << QByteArray() << Names{};
-    QTest::newRow("flags digits marks space") << 1 << QByteArray("7 .(;")
-                                              << Names{"flagW.bmp", "flag@.bmp", "flagN.bmp",
-                                                                   "flagH.bmp", "flag[.bmp"};
-    QTest::newRow("Morse digits marks space") << 4 << QByteArray("7 .,-(;")
-                                              << Names{"morse7.bmp", "morse .bmp", "morse..bmp",
-                                                                   "morse,.bmp", "morse-.bmp", "morse(.bmp",
-                                                                   "morse;.bmp"};
+    QTest::newRow("flags digits marks space")
+        << 1 << QByteArray("7 .(;") << Names{"flagW.bmp", "flag@.bmp", "flagN.bmp", "flagH.bmp", "flag[.bmp"};
+    QTest::newRow("Morse digits marks space")
+        << 4 << QByteArray("7 .,-(;")
+        << Names{"morse7.bmp", "morse .bmp", "morse..bmp", "morse,.bmp", "morse-.bmp", "morse(.bmp", "morse;.bmp"};
     QTest::newRow("Morse slash: a file in the folder morse")
         << 4 << QByteArray("S/S") << Names{"morses.bmp", "morse/.bmp", "morses.bmp"};
     QTest::newRow("umlauts") << 1 << QByteArray("\xC4\xDF") << Names{"flag\xE4.bmp", "flag\xFF.bmp"};
@@ -446,28 +445,35 @@ void TestGraphicWindow::hostileFiles_data() {
         h.width = h.height = 100000;
         h.pixelBytes = 1000;
     });
-    QTest::newRow("100000 x 100000 run-length")
-        << MakeBmp([](BmpHeader& h) {
-               h.width = h.height = 100000;
-               h.bits = 8;
-               h.compression = 1;
-               h.pixelBytes = 1000;
-           });
-    QTest::newRow("4096 x 4096 run-length, tiny data")
-        << MakeBmp([](BmpHeader& h) {
-               h.width = h.height = 4096;
-               h.bits = 8;
-               h.compression = 1;
-               h.pixelBytes = 64;
-           });
+    QTest::newRow("100000 x 100000 run-length") << MakeBmp([](BmpHeader& h) {
+        h.width = h.height = 100000;
+        h.bits = 8;
+        h.compression = 1;
+        h.pixelBytes = 1000;
+    });
+    QTest::newRow("4096 x 4096 run-length, tiny data") << MakeBmp([](BmpHeader& h) {
+        h.width = h.height = 4096;
+        h.bits = 8;
+        h.compression = 1;
+        h.pixelBytes = 64;
+    });
     QTest::newRow("PNG renamed") << Png();
     QTest::newRow("negative width") << MakeBmp([](BmpHeader& h) { h.width = -59; });
-    QTest::newRow("zero height") << MakeBmp([](BmpHeader& h) { h.height = 0; h.pixelBytes = 100; });
-    QTest::newRow("lowest height") << MakeBmp([](BmpHeader& h) { h.height = INT32_MIN; h.pixelBytes = 100; });
+    QTest::newRow("zero height") << MakeBmp([](BmpHeader& h) {
+        h.height = 0;
+        h.pixelBytes = 100;
+    });
+    QTest::newRow("lowest height") << MakeBmp([](BmpHeader& h) {
+        h.height = INT32_MIN;
+        h.pixelBytes = 100;
+    });
     QTest::newRow("7 bits a pixel") << MakeBmp([](BmpHeader& h) { h.bits = 7; });
     QTest::newRow("two planes") << MakeBmp([](BmpHeader& h) { h.planes = 2; });
     QTest::newRow("embedded JPEG") << MakeBmp([](BmpHeader& h) { h.compression = 4; });
-    QTest::newRow("colour table too long") << MakeBmp([](BmpHeader& h) { h.bits = 8; h.coloursUsed = 100000; });
+    QTest::newRow("colour table too long") << MakeBmp([](BmpHeader& h) {
+        h.bits = 8;
+        h.coloursUsed = 100000;
+    });
     QByteArray badInfoSize = sound;
     badInfoSize[14] = 41;
     QTest::newRow("unknown header size") << badInfoSize;
@@ -509,32 +515,27 @@ void TestGraphicWindow::otherSoundBitmapsLoad_data() {
     QTest::newRow("1 bit") << MakeBmp([](BmpHeader& h) {
         h.bits = 1;
         h.pixels = QByteArray(8 * 59, '\0');
-    }) << QSize(59, 59)
-                           << QColor(Qt::red);
+    }) << QSize(59, 59) << QColor(Qt::red);
     QTest::newRow("top-down") << MakeBmp([](BmpHeader& h) {
         h.width = 3;
         h.height = -2;
         h.pixels = QByteArray(12 * 2, '\x7F');
-    })
-                              << QSize(3, 2) << QColor(0x7F, 0x7F, 0x7F);
+    }) << QSize(3, 2) << QColor(0x7F, 0x7F, 0x7F);
     // Run-length 8 bits: a run of 4 pixels of colour 0 per row, end of line,
     // then end of bitmap.
-    QTest::newRow("run-length 8 bits")
-        << MakeBmp([](BmpHeader& h) {
-               h.width = 4;
-               h.height = 2;
-               h.bits = 8;
-               h.compression = 1;
-               h.pixels = QByteArray("\x04\x00\x00\x00\x04\x00\x00\x00\x00\x01", 10);
-           })
-        << QSize(4, 2) << QColor(Qt::red);
+    QTest::newRow("run-length 8 bits") << MakeBmp([](BmpHeader& h) {
+        h.width = 4;
+        h.height = 2;
+        h.bits = 8;
+        h.compression = 1;
+        h.pixels = QByteArray("\x04\x00\x00\x00\x04\x00\x00\x00\x00\x01", 10);
+    }) << QSize(4, 2) << QColor(Qt::red);
     QTest::newRow("12-byte header") << CoreHeaderBmp(5, 3) << QSize(5, 3) << QColor(Qt::blue);
     QTest::newRow("wide, within bounds") << MakeBmp([](BmpHeader& h) {
         h.width = 4000;
         h.height = 1;
         h.bits = 8;
-    }) << QSize(4000, 1)
-                                         << QColor(Qt::white);
+    }) << QSize(4000, 1) << QColor(Qt::white);
 }
 
 void TestGraphicWindow::otherSoundBitmapsLoad() {

@@ -45,8 +45,10 @@ QStringList Clipped(QWidget* window) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window)) continue;
         int needed = 0;
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) needed = b->sizeHint().width();
-        else if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()) needed = l->sizeHint().width();
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty())
+            needed = b->sizeHint().width();
+        else if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty())
+            needed = l->sizeHint().width();
         else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty())
             needed = g->fontMetrics().horizontalAdvance(g->title()) + 16;
         if (needed > w->width())
@@ -206,9 +208,10 @@ void TestKeyboardScreens::countsAreReadable() {
 void TestKeyboardScreens::captionsFitTheirControls_data() {
     QTest::addColumn<QString>("button");
     QTest::newRow("start") << QString();
-    for (const char* name : {"BitBtn4", "Button1", "Button11", "Button4", "Button7", "Button12", "Button13",
-                             "Button6", "Button9", "Button10", "Button14", "Button5", "Button15", "Button16",
-                             "BitBtn5", "BitBtn6", "BitBtn7", "BitBtn8", "Button2", "Button3", "Button8", "Button17"})
+    for (const char* name :
+         {"BitBtn4", "Button1",  "Button11", "Button4", "Button7",  "Button12", "Button13", "Button6",
+          "Button9", "Button10", "Button14", "Button5", "Button15", "Button16", "BitBtn5",  "BitBtn6",
+          "BitBtn7", "BitBtn8",  "Button2",  "Button3", "Button8",  "Button17"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -292,8 +295,7 @@ void TestKeyboardScreens::fitIntoArea_data() {
     QTest::newRow("past the right edge") << QRect(279, 155, 1658, 893) << screen << QRect(262, 147, 1658, 893);
     QTest::newRow("larger than the screen")
         << QRect(267, 95, 1305, 913) << QRect(0, 0, 1366, 728) << QRect(61, 0, 1305, 728);
-    QTest::newRow("offset screen") << QRect(0, 0, 800, 600) << QRect(1920, 30, 1024, 738)
-                                   << QRect(1920, 30, 800, 600);
+    QTest::newRow("offset screen") << QRect(0, 0, 800, 600) << QRect(1920, 30, 1024, 738) << QRect(1920, 30, 800, 600);
 }
 
 void TestKeyboardScreens::fitIntoArea() {

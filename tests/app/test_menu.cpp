@@ -8,12 +8,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-#include <QTableWidget>
-#include <QScreen>
 
 #include "app_fixture.h"
 #include "charts/CodeTables.h"
@@ -153,12 +153,18 @@ void TestMenu::menuAcceleratorsLeaveTheButtonsTheirs() {
 
 void TestMenu::openText_data() {
     QTest::addColumn<QByteArray>("bytes");  // the file's content; "<missing>" or "<folder>" for none
-    QTest::addColumn<QByteArray>("pane");    // the pane afterwards (Windows-1252, CR LF)
+    QTest::addColumn<QByteArray>("pane");   // the pane afterwards (Windows-1252, CR LF)
     QTest::addColumn<int>("warnings");
-    QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F" "e\n\xE2\x82\xAC 5") << QByteArray("Gr\xFC\xDF" "e\r\n\x80 5")
+    QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                         "e\n\xE2\x82\xAC 5")
+                           << QByteArray("Gr\xFC\xDF"
+                                         "e\r\n\x80 5")
                            << 0;
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFZ\xC3\xA4hler") << QByteArray("Z\xE4hler") << 0;
-    QTest::newRow("Windows-1252") << QByteArray("Gr\xFC\xDF" "e\n\x80 5\r") << QByteArray("Gr\xFC\xDF" "e\r\n\x80 5\r\n")
+    QTest::newRow("Windows-1252") << QByteArray("Gr\xFC\xDF"
+                                                "e\n\x80 5\r")
+                                  << QByteArray("Gr\xFC\xDF"
+                                                "e\r\n\x80 5\r\n")
                                   << 0;
     QTest::newRow("empty") << QByteArray() << QByteArray() << 0;
     QTest::newRow("missing") << QByteArray("<missing>") << QByteArray("alt") << 1;
@@ -218,7 +224,8 @@ void TestMenu::saveOutput() {
     QCOMPARE(app.warnings.messages.size(), 1);
     QVERIFY(!QFile::exists(app.chooser.path));
     // One pane: its text alone, in UTF-8.
-    app.setInput("\xC4" "A");
+    app.setInput("\xC4"
+                 "A");
     AppFixture::click(f.Button9);
     app.trigger("ActionSave");
     QCOMPARE(ReadFile(app.chooser.path), QByteArray("11000100 01000001 "));
@@ -264,8 +271,8 @@ void TestMenu::codeConverters_data() {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("Morse") << QByteArray("ActionMorse") << QByteArray("Sos 1\r\nA") << QByteArray("... --- ... / .---- \r\n.- ")
-                           << QStringLiteral("MORSE-Code");
+    QTest::newRow("Morse") << QByteArray("ActionMorse") << QByteArray("Sos 1\r\nA")
+                           << QByteArray("... --- ... / .---- \r\n.- ") << QStringLiteral("MORSE-Code");
     QTest::newRow("Morse back") << QByteArray("ActionMorseDecode") << QByteArray("... --- ... / .---- \r\n\xB7_")
                                 << QByteArray("SOS 1\r\nA") << QStringLiteral("MORSE-Code");
     QTest::newRow("Braille") << QByteArray("ActionBraille") << QByteArray("Ab 1.") << QByteArray("1 12 / 3456 1 3 ")
@@ -276,8 +283,8 @@ void TestMenu::codeConverters_data() {
                              << QByteArray("HA\r\n E") << QStringLiteral("Typ CCITT2-Code - Murray-Code");
     QTest::newRow("CCITT-2 mirrored") << QByteArray("ActionCcitt2MirroredDecode") << QByteArray("10100 00011")
                                       << QByteArray("HA") << QStringLiteral("Typ CCITT-2 Murray-Code gespiegelt");
-    QTest::newRow("CCITT-1") << QByteArray("ActionCcitt1Decode") << QByteArray("01110 00100")
-                             << QByteArray("HA") << QStringLiteral("Typ CCITT1-Code - Baudot-Code");
+    QTest::newRow("CCITT-1") << QByteArray("ActionCcitt1Decode") << QByteArray("01110 00100") << QByteArray("HA")
+                             << QStringLiteral("Typ CCITT1-Code - Baudot-Code");
     QTest::newRow("spelling") << QByteArray("ActionSpellDecode") << QByteArray("alpha, Berta\r\nC\xE4sar ZULU")
                               << QByteArray("AB\r\nCZ") << QStringLiteral("Buchstabieralphabete");
 }
@@ -350,8 +357,9 @@ void TestMenu::unknownTokensAreCountedInTheWarning() {
     app.setInput("Alpha Bravo Berta Charly");
     app.trigger("ActionSpellDecode");
     QCOMPARE(f.Memo2->text(), Text("A[Bravo]B[Charly]"));
-    QCOMPARE(app.warnings.messages,
-             QStringList{QStringLiteral("2 W\u00F6rter sind unbekannt und stehen in eckigen Klammern in der Ausgabe.")});
+    QCOMPARE(
+        app.warnings.messages,
+        QStringList{QStringLiteral("2 W\u00F6rter sind unbekannt und stehen in eckigen Klammern in der Ausgabe.")});
 }
 
 void TestMenu::aboutNamesVersionLicenceAndPictures() {
@@ -376,11 +384,11 @@ void TestMenu::codeTablesAndSignKeys() {
     QVERIFY(tables->isVisible());
     QStringList titles;
     for (int i = 0; i < tables->pages()->count(); ++i) titles << tables->pages()->tabText(i);
-    QCOMPARE(titles, (QStringList{QStringLiteral("Polybius 5 \u00D7 5"), QStringLiteral("Polybius 6 \u00D7 6"),
-                                  QStringLiteral("Buchstabier-Alphabete"), QStringLiteral("Fernschreib-Codes"),
-                                  QStringLiteral("ASCII-Code"), QStringLiteral("MORSE-Code"),
-                                  QStringLiteral("Braille-Schrift"), QStringLiteral("Signalgast-Code"),
-                                  QStringLiteral("Flaggenzeichen")}));
+    QCOMPARE(titles,
+             (QStringList{QStringLiteral("Polybius 5 \u00D7 5"), QStringLiteral("Polybius 6 \u00D7 6"),
+                          QStringLiteral("Buchstabier-Alphabete"), QStringLiteral("Fernschreib-Codes"),
+                          QStringLiteral("ASCII-Code"), QStringLiteral("MORSE-Code"), QStringLiteral("Braille-Schrift"),
+                          QStringLiteral("Signalgast-Code"), QStringLiteral("Flaggenzeichen")}));
     auto* square = tables->findChild<QTableWidget*>(QStringLiteral("Polybius 5 x 5"));
     QCOMPARE(square->item(1, 3)->text(), QStringLiteral("I/J"));
     auto* spelling = tables->findChild<QTableWidget*>(QStringLiteral("Buchstabier-Alphabete"));

@@ -199,7 +199,8 @@ void TestMorseSoundWindow::workingTextBeforeInputPane() {
 
 void TestMorseSoundWindow::charactersWithoutCodeAreSkippedAndCounted() {
     SoundFixture app;
-    app.setInput("Gr\xFC\xDF" "e!");
+    app.setInput("Gr\xFC\xDF"
+                 "e!");
     app.play->trigger();
     QCOMPARE(app.log.events, QStringList{"play"});
     QCOMPARE(app.warnings.messages,
@@ -207,7 +208,8 @@ void TestMorseSoundWindow::charactersWithoutCodeAreSkippedAndCounted() {
     QCOMPARE(app.log.current->pull(1 << 20), Expected("GRE", sound::MorseSoundSettings{}, 1 << 20));
     app.setInput("E?");
     app.play->trigger();
-    QCOMPARE(app.warnings.messages.last(), QStringLiteral("1 Zeichen hat keinen MORSE-Code und wird \u00FCbersprungen."));
+    QCOMPARE(app.warnings.messages.last(),
+             QStringLiteral("1 Zeichen hat keinen MORSE-Code und wird \u00FCbersprungen."));
 }
 
 void TestMorseSoundWindow::warningsAndNothingElse_data() {
@@ -265,8 +267,8 @@ void TestMorseSoundWindow::settingsChosenInTheDialogAreKept() {
         QCOMPARE(dialog->Tone->value(), 700);
         QVERIFY(!dialog->Farnsworth->isChecked());
         QVERIFY(!dialog->EffectiveSpeed->isEnabled());
-        for (QWidget* w : std::initializer_list<QWidget*>{dialog->Speed, dialog->Farnsworth, dialog->EffectiveSpeed,
-                                                          dialog->Tone})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{dialog->Speed, dialog->Farnsworth, dialog->EffectiveSpeed, dialog->Tone})
             QVERIFY(!w->accessibleName().isEmpty());
         dialog->Speed->setValue(30);
         dialog->Farnsworth->setChecked(true);

@@ -26,16 +26,19 @@ Text AsPaneText(const QString& pasted) {
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     Text out;
     for (char c : platform::FromQString(t)) {
-        if (c == '\n') out += "\r\n";
-        else out.push_back(c);
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out.push_back(c);
     }
     return out;
 }
 
 // Words without hyphens, so that Qt finds no break opportunity but spaces.
 QString Words(std::size_t n, unsigned seed, const char* lineBreak) {
-    static const char* words[] = {"Der", "schnelle", "braune", "Fuchs", "springt", "\u00FCber", "den",
-                                  "faulen", "Hund.", "Stra\u00DFe", "M\u00E4dchen,", "K\u00F6nig", "1848"};
+    static const char* words[] = {"Der",           "schnelle",   "braune", "Fuchs", "springt",
+                                  "\u00FCber",     "den",        "faulen", "Hund.", "Stra\u00DFe",
+                                  "M\u00E4dchen,", "K\u00F6nig", "1848"};
     std::mt19937 rng(seed);
     QString t;
     int inLine = 0;

@@ -7,8 +7,8 @@
 #include <QtTest>
 
 #include "app_fixture.h"
-#include "picture_folder.h"
 #include "core/graphic/picture_names.h"
+#include "picture_folder.h"
 #include "platform/PictureCell.h"
 #include "platform/PictureSource.h"
 
@@ -17,7 +17,8 @@ using lettrix::TextView;
 
 namespace {
 
-const QString kCannotOpenPlaceholder = QStringLiteral("Datei flag0.bmp kann nicht ge\u00F6" "ffnet werden");
+const QString kCannotOpenPlaceholder = QStringLiteral("Datei flag0.bmp kann nicht ge\u00F6"
+                                                      "ffnet werden");
 
 // Writes a 59 x 59 picture of one colour into a folder, making the folder.
 void WritePicture(const QString& folder, TextView name, const QColor& colour) {
@@ -133,9 +134,8 @@ void TestPictureSource::noFolderHoldsThePictures() {
     platform::SetPictureSource(platform::FindPictureSource(folder, tree.bin()));
     AppFixture app(AppFixture::Folder::Current);
 
-    const QString searched = given ? folder
-                                   : QStringList{QDir::currentPath(), tree.installed(), tree.built()}.join(
-                                         QStringLiteral(", "));
+    const QString searched =
+        given ? folder : QStringList{QDir::currentPath(), tree.installed(), tree.built()}.join(QStringLiteral(", "));
     QCOMPARE(app.errors.messages,
              QStringList{kCannotOpenPlaceholder + QStringLiteral(" (gesucht in: ") + searched + u')'});
     QCOMPARE(app.form2->findChildren<platform::PictureCell*>().size(), 1);
@@ -144,7 +144,8 @@ void TestPictureSource::noFolderHoldsThePictures() {
         platform::LoadBitmapFile("flaga.bmp");
         QFAIL("no error");
     } catch (const platform::Error& e) {
-        QVERIFY(e.message().startsWith(QStringLiteral("Datei flaga.bmp kann nicht ge\u00F6" "ffnet werden (gesucht in: ")));
+        QVERIFY(e.message().startsWith(QStringLiteral("Datei flaga.bmp kann nicht ge\u00F6"
+                                                      "ffnet werden (gesucht in: ")));
     }
 }
 

@@ -99,11 +99,12 @@ void TestPrepWindow::enigmaExamplesThroughTheButton_data() {
     QTest::addColumn<QByteArray>("prepared");
     QTest::newRow("question") << QByteArray("Wo bist du?") << QByteArray("WOXBISTXDUXFRAQX");
     QTest::newRow("digits stop") << QByteArray("Ich bin 17.") << QByteArray("IQXBINXEINSXSIEBENXXSTOPX");
-    QTest::newRow("time") << QByteArray("Zw\xF6lf 12:30 Uhr")
-                          << QByteArray("ZWOELFXEINSXZWOXXDOPPELPKTXDREIXNULLXUHR");
+    QTest::newRow("time") << QByteArray("Zw\xF6lf 12:30 Uhr") << QByteArray("ZWOELFXEINSXZWOXXDOPPELPKTXDREIXNULLXUHR");
     QTest::newRow("marks") << QByteArray("Ja: nein; (gut)")
                            << QByteArray("JAXDOPPELPKTXNEINXSEMIKOLONXXKLAMXGUTXKLAMX");
-    QTest::newRow("Gruesse") << QByteArray("Gr\xFC\xDF" "e") << QByteArray("GRUESZE");
+    QTest::newRow("Gruesse") << QByteArray("Gr\xFC\xDF"
+                                           "e")
+                             << QByteArray("GRUESZE");
     QTest::newRow("Box 1") << QByteArray("Box 1") << QByteArray("BOXEINSX");
     QTest::newRow("BACH") << QByteArray("BACH") << QByteArray("BAQ");
     QTest::newRow("C-H") << QByteArray("C-H") << QByteArray("CH");
@@ -126,7 +127,7 @@ void TestPrepWindow::enigmaExamplesThroughTheButton() {
     QCOMPARE(f.Memo1->text(), expected);
     QCOMPARE(app.state.WorkText, expected);
     QCOMPARE(app.state.CharCount, expected.size());
-    QCOMPARE(f.Edit1->text(), lettrix::DecimalText(input.size()));  // Grüße: 5
+    QCOMPARE(f.Edit1->text(), lettrix::DecimalText(input.size()));     // Grüße: 5
     QCOMPARE(f.Edit2->text(), lettrix::DecimalText(expected.size()));  // Grüße: 7
     QVERIFY(app.warnings.messages.isEmpty());
     QCOMPARE(app.errors.messages.size(), errorsBefore);
@@ -138,7 +139,8 @@ void TestPrepWindow::enigmaIgnoresModeAndSharpSOption() {
     app.selectMode(3);
     AppFixture::click(f.CheckBox1);
     QVERIFY(f.CheckBox1->isChecked());
-    app.setInput("Stra\xDF" "e 2");
+    app.setInput("Stra\xDF"
+                 "e 2");
     AppFixture::click(f.Button16);
     QCOMPARE(f.Memo1->text(), Text("STRASZEXZWOX"));
 }
@@ -150,8 +152,7 @@ void TestPrepWindow::enigmaControlEffects() {
     // alone are set against their start state.
     for (QWidget* w : std::initializer_list<QWidget*>{f.Button2, f.Button3, f.Button8, f.Button17, f.BitBtn7})
         w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{f.Button5, f.Button14, f.Button15})
-        w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{f.Button5, f.Button14, f.Button15}) w->setEnabled(false);
     f.Memo2->show();
     f.Memo2->setText("alt");
     f.Memo3->setText("alt");
@@ -168,10 +169,9 @@ void TestPrepWindow::enigmaControlEffects() {
     QCOMPARE(f.Memo3->text(), Text());
     QVERIFY(f.Memo2->isVisible() && f.Memo3->isHidden());  // visibility untouched
     QVERIFY(f.Label2->isHidden() && f.Label3->isHidden());
-    QCOMPARE(EnabledButtons(f),
-             QStringList({"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn5", "BitBtn6", "BitBtn7", "Button1",
-                          "Button10", "Button11", "Button12", "Button13", "Button16", "Button17",
-                          "Button4", "Button6", "Button7", "Button8", "Button9"}));
+    QCOMPARE(EnabledButtons(f), QStringList({"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn5", "BitBtn6", "BitBtn7",
+                                             "Button1", "Button10", "Button11", "Button12", "Button13", "Button16",
+                                             "Button17", "Button4", "Button6", "Button7", "Button8", "Button9"}));
     QCOMPARE(CaptionStates(f), QStringLiteral("GGGG"));
     QCOMPARE(f.StatusBar1->panelText(1), QString());
     QCOMPARE(app.state.BlockText, Text("BLOCK"));
@@ -330,7 +330,9 @@ void TestPrepWindow::blockControlEffects() {
             QVERIFY2(f.Memo2->text().empty() && f.Memo3->text().empty(), qPrintable(context));
             QVERIFY2(f.Memo2->isVisible() && f.Memo3->isHidden(), qPrintable(context));
             QStringList expected = before;
-            expected << "Button1" << "Button2" << "Button4";
+            expected << "Button1"
+                     << "Button2"
+                     << "Button4";
             expected.removeAll("Button3");
             expected.sort();
             QCOMPARE(EnabledButtons(f), expected);
@@ -345,10 +347,10 @@ namespace {
 
 struct ToggleStep {
     int button;
-    const char* pane;   // "W" for WorkText, else the layout
-    const char* states; // BitBtn5..BitBtn8, as CaptionStates
+    const char* pane;    // "W" for WorkText, else the layout
+    const char* states;  // BitBtn5..BitBtn8, as CaptionStates
     int rowStep;
-    int count;          // CharCount afterwards
+    int count;  // CharCount afterwards
 };
 
 const Text kL5 = "ABCDE FGHIJ K";
@@ -362,8 +364,8 @@ const std::vector<std::vector<ToggleStep>>& ToggleSequences() {
         // captions: the two-button builds its own layout from WorkText.
         {{5, "L5", "RRGG", 25, 13},
          {7, "L2", "RRRR", 25, 16},
-         {5, "W", "GGRR", 1, 16},   // restore by five: 7 and 8 keep "Blöcke löschen"
-         {8, "W", "GGGG", 1, 16},   // restores again, all four captions back
+         {5, "W", "GGRR", 1, 16},  // restore by five: 7 and 8 keep "Blöcke löschen"
+         {8, "W", "GGGG", 1, 16},  // restores again, all four captions back
          {8, "L3", "RRRR", 25, 14},
          {6, "W", "GGGG", 1, 14}},
         // Four-generate, then three builds its own; two restores everything.
@@ -407,8 +409,7 @@ Text PaneOf(const char* key) {
 
 void TestPrepWindow::toggleSequences_data() {
     QTest::addColumn<int>("sequence");
-    for (int s = 0; s < static_cast<int>(ToggleSequences().size()); ++s)
-        QTest::addRow("sequence %d", s) << s;
+    for (int s = 0; s < static_cast<int>(ToggleSequences().size()); ++s) QTest::addRow("sequence %d", s) << s;
 }
 
 void TestPrepWindow::toggleSequences() {
@@ -437,7 +438,8 @@ void TestPrepWindow::foreignCaptionRestores() {
     AppFixture app;
     TForm1& f = *app.form1;
     Clean(app, kEleven);
-    f.BitBtn5->setCaption(QStringLiteral("f\u00FCnfer-Bl\u00F6" "cke generieren"));  // case differs
+    f.BitBtn5->setCaption(QStringLiteral("f\u00FCnfer-Bl\u00F6"
+                                         "cke generieren"));  // case differs
     AppFixture::click(f.BitBtn5);
     QCOMPARE(f.Memo1->text(), kEleven);
     QCOMPARE(RowCaptions(f), Multiples(1));
@@ -447,8 +449,7 @@ void TestPrepWindow::foreignCaptionRestores() {
 }
 
 void TestPrepWindow::generateGroupsWholeWorkTextWhateverTheCount() {
-    for (std::size_t stale : {std::size_t(0), std::size_t(3), std::size_t(500),
-                                   std::size_t(65535)}) {
+    for (std::size_t stale : {std::size_t(0), std::size_t(3), std::size_t(500), std::size_t(65535)}) {
         AppFixture app;
         TForm1& f = *app.form1;
         Clean(app, kEleven);

@@ -121,8 +121,15 @@ void TestReadOnlyMemo::wrapsAsQtLaysOutTheSameText() {
     qt.show();
     const Text texts[] = {
         BinaryListing(40),
-        "Der schnelle braune Fuchs springt \xFC" "ber den faulen Hund.\r\nStra\xDF" "e M\xE4" "dchen K\xF6" "nig\r\n",
-        "Donaudampfschifffahrtsgesellschaftskapit\xE4" "n und Kapit\xE4" "nsm\xFC" "tze",
+        "Der schnelle braune Fuchs springt \xFC"
+        "ber den faulen Hund.\r\nStra\xDF"
+        "e M\xE4"
+        "dchen K\xF6"
+        "nig\r\n",
+        "Donaudampfschifffahrtsgesellschaftskapit\xE4"
+        "n und Kapit\xE4"
+        "nsm\xFC"
+        "tze",
         "ABCDEFGHIJKLMNOPQRSTUVWXYZ1 ABCDEFGHIJKLMNOPQRSTUVWXYZ12 A\rB\nC",
         "11 12 13 14 15 21 22 23 24 25 31 32 33 34 35 41 42 43 44 45 51 52 53",
     };
@@ -172,25 +179,25 @@ void TestReadOnlyMemo::keyboardSelectionAndCopy() {
     QTest::keyClick(m, Qt::Key_Right);
     QTest::keyClick(m, Qt::Key_Right);
     QCOMPARE(m->caretPosition(), std::size_t(2));
-    QTest::keyClick(m, Qt::Key_Down, Qt::ShiftModifier);   // same column, next line
+    QTest::keyClick(m, Qt::Key_Down, Qt::ShiftModifier);  // same column, next line
     QTest::keyClick(m, Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(m->selectionStart(), std::size_t(2));
     QCOMPARE(m->selectionEnd(), std::size_t(12));
     QTest::keyClick(m, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(Clipboard(), QStringLiteral("c def\nghi"));
-    QTest::keyClick(m, Qt::Key_Down, Qt::ShiftModifier);   // over the lone CR
+    QTest::keyClick(m, Qt::Key_Down, Qt::ShiftModifier);  // over the lone CR
     QTest::keyClick(m, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(Clipboard(), QStringLiteral("c def\nghi jkl\nmno"));
-    QTest::keyClick(m, Qt::Key_Left);                      // collapses to the start
+    QTest::keyClick(m, Qt::Key_Left);  // collapses to the start
     QCOMPARE(m->caretPosition(), std::size_t(2));
     QVERIFY(!m->hasSelection());
     QTest::keyClick(m, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClick(m, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(Clipboard(), QStringLiteral("c def"));
-    QTest::keyClick(m, Qt::Key_Right);                     // from the end of the line over CR LF
+    QTest::keyClick(m, Qt::Key_Right);  // from the end of the line over CR LF
     QTest::keyClick(m, Qt::Key_Right);
     QCOMPARE(m->caretPosition(), std::size_t(9));
-    QTest::keyClick(m, Qt::Key_Left, Qt::ShiftModifier);   // back over CR LF in one step
+    QTest::keyClick(m, Qt::Key_Left, Qt::ShiftModifier);  // back over CR LF in one step
     QCOMPARE(m->caretPosition(), std::size_t(7));
     QTest::keyClick(m, Qt::Key_Home, Qt::ShiftModifier);
     QCOMPARE(m->caretPosition(), std::size_t(0));

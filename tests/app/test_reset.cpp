@@ -95,10 +95,14 @@ Snapshot AfterReset(Snapshot s) {
     s["Memo1.text"] = s["Memo2.text"] = s["Memo3.text"] = QString();
     Enable(s, {"BitBtn4"}, true);
     Enable(s, {"BitBtn5", "BitBtn6", "BitBtn7", "BitBtn8"}, false);
-    s["BitBtn5.text"] = QStringLiteral("F\u00FCnfer-Bl\u00F6" "cke generieren");
-    s["BitBtn6.text"] = QStringLiteral("Vierer-Bl\u00F6" "cke generieren");
-    s["BitBtn7.text"] = QStringLiteral("Zweier-Bl\u00F6" "cke generieren");
-    s["BitBtn8.text"] = QStringLiteral("Dreier-Bl\u00F6" "cke generieren");
+    s["BitBtn5.text"] = QStringLiteral("F\u00FCnfer-Bl\u00F6"
+                                       "cke generieren");
+    s["BitBtn6.text"] = QStringLiteral("Vierer-Bl\u00F6"
+                                       "cke generieren");
+    s["BitBtn7.text"] = QStringLiteral("Zweier-Bl\u00F6"
+                                       "cke generieren");
+    s["BitBtn8.text"] = QStringLiteral("Dreier-Bl\u00F6"
+                                       "cke generieren");
     Enable(s, {"Button1", "Button2", "Button3", "Button4"}, false);
     Enable(s, {"Button5"}, true);
     Enable(s, {"Button8"}, false);
@@ -143,8 +147,8 @@ void Clean(AppFixture& app, int mode, const Text& input, bool sharpS = false) {
 // Every enabled converter, one after the other.
 void PressConverters(AppFixture& app) {
     TForm1& f = *app.form1;
-    for (platform::Button* b : {f.Button1, f.Button11, f.Button11, f.Button4, f.Button7, f.Button12, f.Button13,
-                                f.Button6, f.Button9})
+    for (platform::Button* b :
+         {f.Button1, f.Button11, f.Button11, f.Button4, f.Button7, f.Button12, f.Button13, f.Button6, f.Button9})
         if (b->isEnabled()) AppFixture::click(b);
 }
 
@@ -160,8 +164,8 @@ void EverythingChanged(AppFixture& app) {
     f.RadioGroup1->setEnabled(false);
     f.CheckBox1->setChecked(true);
     f.CheckBox1->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{f.Memo2, f.Memo3, f.Label2, f.Label3, f.Label4, f.Label5,
-                                                     f.StaticText2})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.Memo2, f.Memo3, f.Label2, f.Label3, f.Label4, f.Label5, f.StaticText2})
         w->show();
     f.Label2->setCaption(QStringLiteral("zwei"));
     f.Label5->setCaption(QStringLiteral("f\u00FCnf"));
@@ -171,7 +175,9 @@ void EverythingChanged(AppFixture& app) {
     f.Memo3->setText("drei");
     f.Edit1->setText("17");
     f.Edit2->setText("18");
-    for (auto* b : {f.BitBtn5, f.BitBtn6, f.BitBtn7, f.BitBtn8}) b->setCaption(QStringLiteral("Bl\u00F6" "cke weg"));
+    for (auto* b : {f.BitBtn5, f.BitBtn6, f.BitBtn7, f.BitBtn8})
+        b->setCaption(QStringLiteral("Bl\u00F6"
+                                     "cke weg"));
     for (auto* l : f.RowLabels) l->setCaption(QStringLiteral("x"));
     f.StatusBar1->setPanelText(1, QStringLiteral("Eingabetext bereinigen"));
     app.state.CharCount = 1234;
@@ -188,36 +194,49 @@ struct NamedScenario {
 const QList<NamedScenario>& Scenarios() {
     static const QList<NamedScenario> list = {
         {"at start", [](AppFixture&) {}},
-        {"cleaning mode 3 with sharp s", [](AppFixture& app) { Clean(app, 3, "Stra\xDF" "e 12", true); }},
-        {"cleaning, then the converters", [](AppFixture& app) {
+        {"cleaning mode 3 with sharp s",
+         [](AppFixture& app) {
+             Clean(app, 3,
+                   "Stra\xDF"
+                   "e 12",
+                   true);
+         }},
+        {"cleaning, then the converters",
+         [](AppFixture& app) {
              Clean(app, 1, "Hallo 42");
              PressConverters(app);
          }},
-        {"cleaning, flags and Code eintragen", [](AppFixture& app) {
+        {"cleaning, flags and Code eintragen",
+         [](AppFixture& app) {
              Clean(app, 0, "abc");
              AppFixture::click(app.form1->Button2);
              AppFixture::click(app.form2->BitBtn2);
          }},
-        {"Braille window open, Code eintragen unused", [](AppFixture& app) {
+        {"Braille window open, Code eintragen unused",
+         [](AppFixture& app) {
              Clean(app, 0, "xyz");
              AppFixture::click(app.form1->Button8);
          }},
-        {"Morse after cleaning mode 6", [](AppFixture& app) {
+        {"Morse after cleaning mode 6",
+         [](AppFixture& app) {
              Clean(app, 6, "a b");
              AppFixture::click(app.form1->Button17);
          }},
         {"ENIGMA", [](AppFixture& app) { AppFixture::click(app.form1->Button16); }},
-        {"cleaning and pairs of blocks", [](AppFixture& app) {
+        {"cleaning and pairs of blocks",
+         [](AppFixture& app) {
              Clean(app, 0, "abcdefg");
              AppFixture::click(app.form1->BitBtn7);
          }},
-        {"blocks of five, twice", [](AppFixture& app) {
+        {"blocks of five, twice",
+         [](AppFixture& app) {
              Clean(app, 2, "Zahl 7 und mehr.");
              AppFixture::click(app.form1->BitBtn5);
              AppFixture::click(app.form1->BitBtn5);
              AppFixture::click(app.form1->BitBtn6);
          }},
-        {"the clear, then a cleaning", [](AppFixture& app) {
+        {"the clear, then a cleaning",
+         [](AppFixture& app) {
              AppFixture::click(app.form1->BitBtn2);
              Clean(app, 4, "neu. text");
          }},

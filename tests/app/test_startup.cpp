@@ -40,8 +40,8 @@ void TestStartup::qtSpeaksGerman() {
     edit.setPlainText(QStringLiteral("Text"));
     edit.selectAll();
     const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
-    const QStringList english{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("Cut"),
-                              QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Delete"),
+    const QStringList english{QStringLiteral("Undo"),      QStringLiteral("Redo"),  QStringLiteral("Cut"),
+                              QStringLiteral("Copy"),      QStringLiteral("Paste"), QStringLiteral("Delete"),
                               QStringLiteral("Select All")};
     int entries = 0;
     for (QAction* action : menu->actions()) {
@@ -79,13 +79,12 @@ void TestStartup::commandLine_data() {
     QTest::newRow("Qt's options pass") << QStringList{"-platform", "offscreen", "-reverse", "--pictures", "p"}
                                        << Action::Run << "p" << QString();
     QTest::newRow("--version") << QStringList{"--version"} << Action::Version << QString() << QString();
-    QTest::newRow("--help ends the reading") << QStringList{"--pictures", "p", "--help", "--bogus"} << Action::Help
-                                 << "p" << QString();
+    QTest::newRow("--help ends the reading")
+        << QStringList{"--pictures", "p", "--help", "--bogus"} << Action::Help << "p" << QString();
     QTest::newRow("-h") << QStringList{"-h"} << Action::Help << QString() << QString();
     QTest::newRow("unknown option") << QStringList{"--bogus"} << Action::Error << QString()
                                     << "Unbekannte Option: --bogus";
-    QTest::newRow("single dash unknown") << QStringList{"-x"} << Action::Error << QString()
-                                         << "Unbekannte Option: -x";
+    QTest::newRow("single dash unknown") << QStringList{"-x"} << Action::Error << QString() << "Unbekannte Option: -x";
     QTest::newRow("stray argument") << QStringList{"text.txt"} << Action::Error << QString()
                                     << "Unerwartetes Argument: text.txt";
     const QString noFolder = QStringLiteral("Die Option --pictures verlangt einen Ordner.");
@@ -106,7 +105,8 @@ void TestStartup::commandLine() {
 
 void TestStartup::helpListsTheOptions() {
     const QString help = lettrix::HelpText();
-    for (const char* option : {"--pictures ORDNER", "--version", "--help"}) QVERIFY(help.contains(QLatin1String(option)));
+    for (const char* option : {"--pictures ORDNER", "--version", "--help"})
+        QVERIFY(help.contains(QLatin1String(option)));
     QVERIFY(lettrix::VersionText().startsWith(QStringLiteral("lettrix ")));
 }
 

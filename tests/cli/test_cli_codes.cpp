@@ -32,10 +32,16 @@ TEST(CliCodes, RawOutputsAreTheBytes) {
         {"ccitt2", "HALLO WELT", "00101 11000 01001 01001 00011 00100 11001 10000 01001 00001 "},
         {"ccitt2-mirrored", "A1", "00011 "},
         {"ccitt1", "A1", "00100 00100 "},
-        {"ascii", "A\xC4\r\n", "65 196 13 10 \0" "41 C4 0D 0A "s},
+        {"ascii", "A\xC4\r\n",
+         "65 196 13 10 \0"
+         "41 C4 0D 0A "s},
         {"binary", "A\r", "01000001 00001101 "},
-        {"binary-decode", "01000001 00000000 01000010", "AB\0" "65 0 66 "s},
-        {"decimal-decode", "65 66\r\n196", "AB\xC4\0" "65 66 196 "s},
+        {"binary-decode", "01000001 00000000 01000010",
+         "AB\0"
+         "65 0 66 "s},
+        {"decimal-decode", "65 66\r\n196",
+         "AB\xC4\0"
+         "65 66 196 "s},
         {"ascii", "", "\0"s},
         {"polybius6", "", ""},
     };
@@ -58,7 +64,8 @@ TEST(CliCodes, DefaultModeIsUtf8WithCrLfLineBreaks) {
     r = Cli({"spell"}, "C");
     EXPECT_EQ(r.out, "CHARLIE \nC\xC3\x84SAR \n");
     r = Cli({"decimal-decode"}, "196 65");
-    EXPECT_EQ(r.out, "\xC3\x84" "A\n196 65 \n");
+    EXPECT_EQ(r.out, "\xC3\x84"
+                     "A\n196 65 \n");
 }
 
 TEST(CliCodes, DecodersWarnWhenNothingIsDecoded) {
@@ -86,15 +93,13 @@ TEST(CliCodes, DecodersWarnWhenNothingIsDecoded) {
 
 TEST(CliCodes, EveryCommandIsListedAndDescribed) {
     const CliRun overview = Cli({"--help"}, "");
-    for (const char* name : {"polybius5", "polybius6", "polybius5-decode", "polybius6-decode", "spell",
-                             "ccitt2", "ccitt2-mirrored", "ccitt1", "ascii", "binary", "binary-decode",
-                             "decimal-decode"}) {
+    for (const char* name : {"polybius5", "polybius6", "polybius5-decode", "polybius6-decode", "spell", "ccitt2",
+                             "ccitt2-mirrored", "ccitt1", "ascii", "binary", "binary-decode", "decimal-decode"}) {
         EXPECT_NE(overview.out.find(std::string("  ") + name + " "), std::string::npos) << name;
         const CliRun help = Cli({name, "--help"}, "");
         EXPECT_EQ(help.code, 0) << name;
         EXPECT_EQ(help.out.rfind(std::string("usage: lettrix-cli ") + name + " ", 0), 0u) << name;
-        EXPECT_NE(help.out.find("[--raw] [FILE]\n"), std::string::npos)
-            << name;
+        EXPECT_NE(help.out.find("[--raw] [FILE]\n"), std::string::npos) << name;
         EXPECT_EQ(Cli({name, "--mode", "1"}, "A").code, 2) << name;
     }
 }
@@ -129,25 +134,51 @@ TEST(CliCodes, WrittenCodesBothWays) {
     };
     const Case cases[] = {
         {{"morse", "--raw"}, "Sos 1\r\n", 0, "... --- ... / .---- \r\n", ""},
-        {{"morse-decode"}, "\xC2\xB7\xC2\xB7\xC2\xB7 _ \xE2\x80\x93 / ...---...", 0, "STT [...---...]\n",
+        {{"morse-decode"},
+         "\xC2\xB7\xC2\xB7\xC2\xB7 _ \xE2\x80\x93 / ...---...",
+         0,
+         "STT [...---...]\n",
          "1 Zeichen ist unbekannt und steht in eckigen Klammern in der Ausgabe.\n"},
-        {{"morse-decode", "--raw"}, "Hallo", 1, "",
+        {{"morse-decode", "--raw"},
+         "Hallo",
+         1,
+         "",
          "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen MORSE-Code!\n"},
         {{"braille", "--raw"}, "Ab 1;", 0, "1 12 / 3456 1 23 ", ""},
         {{"braille", "--unicode"}, "Ab 1", 0, "\xE2\xA0\x81\xE2\xA0\x83 \xE2\xA0\xBC\xE2\xA0\x81\n", ""},
-        {{"braille", "--unicode", "--raw"}, "A", 2, "",
+        {{"braille", "--unicode", "--raw"},
+         "A",
+         2,
+         "",
          "lettrix-cli braille: --unicode writes UTF-8 and cannot go with --raw\n"},
         {{"braille-decode"}, "\xE2\xA0\x81\xE2\xA0\x83 \xE2\xA0\xBC\xE2\xA0\x81", 0, "AB 1\n", ""},
         {{"braille-decode"}, "1 12 / 3456 1", 0, "AB 1\n", ""},
-        {{"braille-decode", "--raw"}, "0", 1, "", "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keine Braille-Schrift!\n"},
+        {{"braille-decode", "--raw"},
+         "0",
+         1,
+         "",
+         "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keine Braille-Schrift!\n"},
         {{"ccitt2-decode", "--raw"}, "00101 11000\r\n00100", 0, "HA\r\n ", ""},
         {{"ccitt2-mirrored-decode", "--raw"}, "10100 00011", 0, "HA", ""},
-        {{"ccitt1-decode", "--raw"}, "00100 00100 11111111", 0, "AA[11111111]",
+        {{"ccitt1-decode", "--raw"},
+         "00100 00100 11111111",
+         0,
+         "AA[11111111]",
          "1 Gruppe ist unbekannt und steht in eckigen Klammern in der Ausgabe.\n"},
-        {{"ccitt1-decode", "--raw"}, "", 1, "", "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen Fernschreib-Code!\n"},
-        {{"spell-decode"}, "Alpha, C\xC3\xA4sar\nbravo charly", 0, "AC\r\n[bravo][charly]\n",
+        {{"ccitt1-decode", "--raw"},
+         "",
+         1,
+         "",
+         "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen Fernschreib-Code!\n"},
+        {{"spell-decode"},
+         "Alpha, C\xC3\xA4sar\nbravo charly",
+         0,
+         "AC\r\n[bravo][charly]\n",
          "2 W\xC3\xB6rter sind unbekannt und stehen in eckigen Klammern in der Ausgabe.\n"},
-        {{"spell-decode", "--raw"}, "HALLO", 1, "",
+        {{"spell-decode", "--raw"},
+         "HALLO",
+         1,
+         "",
          "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keine Buchstabier-Alphabete!\n"},
     };
     for (const auto& c : cases) {

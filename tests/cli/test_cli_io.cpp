@@ -14,8 +14,8 @@
 #include "core/cp1252.h"
 #include "core/prep/blocks.h"
 #include "core/prep/enigma.h"
-#include "core/utf8_input.h"
 #include "core/test_support.h"
+#include "core/utf8_input.h"
 
 using namespace lettrix;
 
@@ -116,7 +116,10 @@ TEST(CliIo, ByteOrderMarkIsSkippedInUtf8Mode) {
     EXPECT_EQ(Cli({"ascii", "--decimal"}, "\xEF\xBB\xBFH").out, "72 \n");
     EXPECT_EQ(Cli({"ascii", "--decimal", "--raw"}, "\xEF\xBB\xBFH").out, "239 187 191 72 ");
     EXPECT_EQ(Cli({"clean"}, "\xEF\xBB\xBFja").out, "JA\n");
-    EXPECT_EQ(Cli({"picture-names", "--family", "1"}, "\xEF\xBB\xBF" "A").out.substr(0, 10), "flaga.bmp\n");
+    EXPECT_EQ(Cli({"picture-names", "--family", "1"}, "\xEF\xBB\xBF"
+                                                      "A")
+                  .out.substr(0, 10),
+              "flaga.bmp\n");
 }
 
 TEST(CliIo, DecimalListingPipesIntoTheDecoder) {
@@ -148,9 +151,8 @@ TEST(CliIo, FailedWritesAndReadsSayWhy) {
         std::size_t room;  // bytes the output takes before it fails
     };
     const Case cases[] = {
-        {{"--help"}, 0},       {{"--help"}, 100},       {{"--version"}, 0},
-        {{"clean", "--help"}, 10}, {{"binary"}, 0},     {{"binary"}, 9},
-        {{"clean"}, 0},        {{"spell", "--raw"}, 6}, {{"binary-decode"}, 1},
+        {{"--help"}, 0}, {{"--help"}, 100}, {{"--version"}, 0},      {{"clean", "--help"}, 10}, {{"binary"}, 0},
+        {{"binary"}, 9}, {{"clean"}, 0},    {{"spell", "--raw"}, 6}, {{"binary-decode"}, 1},
     };
     for (const auto& c : cases) {
         FullBuf full(c.room);
@@ -162,10 +164,10 @@ TEST(CliIo, FailedWritesAndReadsSayWhy) {
     }
 
     const std::string folder = testing::TempDir();
-    for (const auto& [path, reason] : {std::pair<std::string, std::string>{"/nonexistent/x", "No such file"},
-                                       {folder, "Is a directory"}}) {
-        for (const std::vector<std::string>& args : {std::vector<std::string>{"clean", path}, {"binary", path},
-                                                     {"picture-names", "--family=1", path}}) {
+    for (const auto& [path, reason] :
+         {std::pair<std::string, std::string>{"/nonexistent/x", "No such file"}, {folder, "Is a directory"}}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"clean", path}, {"binary", path}, {"picture-names", "--family=1", path}}) {
             const CliRun r = Cli(args, "");
             EXPECT_EQ(r.code, 2);
             EXPECT_EQ(r.out, "");
@@ -180,8 +182,7 @@ TEST(CliIo, FilesAreReadLikeStandardInput) {
     const std::string utf8 = LongUtf8Text();
     std::ofstream(path, std::ios::binary) << utf8;
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"ascii"}, {"spell", "--raw"}, {"clean", "--mode", "3"}, {"binary-decode"}})
-    {
+         {std::vector<std::string>{"ascii"}, {"spell", "--raw"}, {"clean", "--mode", "3"}, {"binary-decode"}}) {
         std::vector<std::string> withFile = args;
         withFile.push_back(path);
         const CliRun fromFile = Cli(withFile, "");

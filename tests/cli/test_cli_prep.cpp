@@ -36,14 +36,23 @@ const RawCase kRawCases[] = {
     {{"clean", "--raw", "--mode", "6"}, "a1b 2c", "AEINS B ZWEI C"},
     {{"clean", "--raw", "--mode", "3"}, "Hallo Welt\r\nZweite Zeile", "HALLO/WELT ZWEITE/ZEILE"},
     {{"clean", "--raw", "--mode", "7"}, "A-B,C.D(E)F;G", "A,B,C.DEFG"},
-    {{"clean", "--raw"}, "Stra\xDF" "e", "STRASZE"},
-    {{"clean", "--raw", "--ss"}, "Stra\xDF" "e", "STRASSE"},
+    {{"clean", "--raw"},
+     "Stra\xDF"
+     "e",
+     "STRASZE"},
+    {{"clean", "--raw", "--ss"},
+     "Stra\xDF"
+     "e",
+     "STRASSE"},
     {{"clean", "--raw"}, "!?", ""},
     {{"enigma", "--raw"}, "Wo bist du?", "WOXBISTXDUXFRAQX"},
     {{"enigma", "--raw"}, "Ich bin 17.", "IQXBINXEINSXSIEBENXXSTOPX"},
     {{"enigma", "--raw"}, "Zw\xF6lf 12:30 Uhr", "ZWOELFXEINSXZWOXXDOPPELPKTXDREIXNULLXUHR"},
     {{"enigma", "--raw"}, "Ja: nein; (gut)", "JAXDOPPELPKTXNEINXSEMIKOLONXXKLAMXGUTXKLAMX"},
-    {{"enigma", "--raw"}, "Gr\xFC\xDF" "e", "GRUESZE"},
+    {{"enigma", "--raw"},
+     "Gr\xFC\xDF"
+     "e",
+     "GRUESZE"},
     {{"enigma", "--raw"}, "A\r\nB", "AB"},
     {{"enigma", "--raw"}, "C-H", "CH"},
     {{"enigma", "--raw"}, "Hallo Welt!", "HALLOXWELT"},
@@ -69,7 +78,8 @@ TEST(CliPrep, RawExamples) {
 }
 
 TEST(CliPrep, Utf8InputAndOutput) {
-    const CliRun e = RunWith({"enigma"}, "Zw\xC3\xB6lf 12:30 Uhr\nGr\xC3\xBC\xC3\x9F" "e\n");
+    const CliRun e = RunWith({"enigma"}, "Zw\xC3\xB6lf 12:30 Uhr\nGr\xC3\xBC\xC3\x9F"
+                                         "e\n");
     EXPECT_EQ(e.code, 0);
     EXPECT_EQ(e.out, "ZWOELFXEINSXZWOXXDOPPELPKTXDREIXNULLXUHRGRUESZE\n");
     const CliRun c = RunWith({"clean", "--mode", "7"}, "\xC3\xA4\xC3\xB6\xC3\xBC 12");
@@ -88,10 +98,9 @@ TEST(CliPrep, EmptyInputWarns) {
 
 TEST(CliPrep, UsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"clean", "--mode", "9"},  {"clean", "--mode", "x"},  {"clean", "--mode", "-1"},
-        {"clean", "--bogus"},      {"clean", "--mode"},       {"enigma", "--mode", "1"},
-        {"enigma", "--ss"},        {"blocks"},                {"blocks", "--size", "1"},
-        {"blocks", "--size", "6"}, {"blocks", "--size", "x"}, {"blocks", "--size=4.5"},
+        {"clean", "--mode", "9"},  {"clean", "--mode", "x"},  {"clean", "--mode", "-1"}, {"clean", "--bogus"},
+        {"clean", "--mode"},       {"enigma", "--mode", "1"}, {"enigma", "--ss"},        {"blocks"},
+        {"blocks", "--size", "1"}, {"blocks", "--size", "6"}, {"blocks", "--size", "x"}, {"blocks", "--size=4.5"},
         {"blocks", "--size"},
     };
     for (const auto& args : cases) {

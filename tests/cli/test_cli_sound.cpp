@@ -37,8 +37,8 @@ TEST(CliSound, WritesTheWavFileOfTheGeneratorWithTheOptionsGiven) {
     EXPECT_EQ(paris.out.size(), 44 + 2 * 50 * 2646u);  // 50 units of 60 ms at 44.1 kHz
     EXPECT_EQ(paris.out, ExpectedWav("PARIS", sound::MorseSoundSettings{}));
 
-    const CliRun set = Cli({"morse-sound", "--wpm", "30", "--farnsworth=12", "--tone", "550", "--rate", "48000"},
-                           "CQ DE DL1ABC\n");
+    const CliRun set =
+        Cli({"morse-sound", "--wpm", "30", "--farnsworth=12", "--tone", "550", "--rate", "48000"}, "CQ DE DL1ABC\n");
     ASSERT_EQ(set.code, 0) << set.err;
     EXPECT_EQ(set.out, ExpectedWav("CQ DE DL1ABC", sound::MorseSoundSettings{30, 12, 550, 48000}));
 
@@ -63,7 +63,8 @@ TEST(CliSound, OutputFileInsteadOfStandardOutput) {
 
     const CliRun unwritable = Cli({"morse-sound", "--output", "/nonexistent-folder/x.wav"}, "SOS");
     EXPECT_EQ(unwritable.code, 2);
-    EXPECT_EQ(unwritable.err, "lettrix-cli: cannot write file '/nonexistent-folder/x.wav': No such file or directory\n");
+    EXPECT_EQ(unwritable.err,
+              "lettrix-cli: cannot write file '/nonexistent-folder/x.wav': No such file or directory\n");
 }
 
 TEST(CliSound, UsageErrorsAndNothingToSound) {
@@ -73,11 +74,21 @@ TEST(CliSound, UsageErrorsAndNothingToSound) {
         int code;
         std::string err;
     } cases[] = {
-        {{"morse-sound", "--wpm", "41"}, "E", 2, "lettrix-cli morse-sound: option --wpm needs a number from 5 to 40, not '41'\n"},
-        {{"morse-sound", "--tone", "399"}, "E", 2,
+        {{"morse-sound", "--wpm", "41"},
+         "E",
+         2,
+         "lettrix-cli morse-sound: option --wpm needs a number from 5 to 40, not '41'\n"},
+        {{"morse-sound", "--tone", "399"},
+         "E",
+         2,
          "lettrix-cli morse-sound: option --tone needs a number from 400 to 1000, not '399'\n"},
-        {{"morse-sound", "--rate", "44800"}, "E", 2, "lettrix-cli morse-sound: option --rate needs 44100 or 48000, not '44800'\n"},
-        {{"morse-sound", "--farnsworth", "25"}, "E", 2,
+        {{"morse-sound", "--rate", "44800"},
+         "E",
+         2,
+         "lettrix-cli morse-sound: option --rate needs 44100 or 48000, not '44800'\n"},
+        {{"morse-sound", "--farnsworth", "25"},
+         "E",
+         2,
          "lettrix-cli morse-sound: option --farnsworth needs a speed no higher than --wpm (20)\n"},
         {{"morse-sound", "--output"}, "E", 2, "lettrix-cli morse-sound: option --output needs a value FILE\n"},
         {{"morse-sound"}, "", 1, "Die Eingabeseite darf nicht leer sein!\n"},

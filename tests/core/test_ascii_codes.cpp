@@ -53,8 +53,7 @@ TwoTexts SlowDecodeDecimal(TextView pane) {
             for (std::size_t k = start; k < start + length; ++k) run = run && digit(k);
             if (!run) break;
             const std::size_t end = start + length;
-            const bool closed = end == pane.size() || pane[end] == ' ' || pane[end] == '\r' ||
-                                pane[end] == '\n';
+            const bool closed = end == pane.size() || pane[end] == ' ' || pane[end] == '\r' || pane[end] == '\n';
             if (!closed) continue;
             const int v = std::stoi(Text(pane.substr(start, length)));
             if (v > 255) break;
@@ -140,8 +139,8 @@ void ExpectDecodes(const DecodeCase (&cases)[N], TwoTexts (*fast)(TextView), Two
 }
 
 template <std::size_t N>
-void ExpectSameAsSlow(std::mt19937& rng, const TextView (&alphabets)[N], unsigned maxLength,
-                      TwoTexts (*fast)(TextView), TwoTexts (*slow)(TextView)) {
+void ExpectSameAsSlow(std::mt19937& rng, const TextView (&alphabets)[N], unsigned maxLength, TwoTexts (*fast)(TextView),
+                      TwoTexts (*slow)(TextView)) {
     for (TextView alphabet : alphabets) {
         for (int round = 0; round < 300; ++round) {
             const Text pane = RandomText(rng, alphabet, rng() % maxLength);
@@ -156,11 +155,11 @@ void ExpectSameAsSlow(std::mt19937& rng, const TextView (&alphabets)[N], unsigne
 TEST(Binary, DecodeExamples) {
     const DecodeCase cases[] = {
         {"01000001 01000010", "AB", "65 66 "},
-        {"0100000101000010", "B", "66 "},                 // only the last eight digits
-        {"01000001\r\n01000010", "B", "66 "},             // a line break does not close a group
-        {"x01000001", "A", "65 "},                        // nothing needed before a group
-        {"00000000", "", "0 "},                           // value 0 adds no character
-        {"0100000 1000001 ", "", ""},                     // seven digits
+        {"0100000101000010", "B", "66 "},      // only the last eight digits
+        {"01000001\r\n01000010", "B", "66 "},  // a line break does not close a group
+        {"x01000001", "A", "65 "},             // nothing needed before a group
+        {"00000000", "", "0 "},                // value 0 adds no character
+        {"0100000 1000001 ", "", ""},          // seven digits
         {"23456789 ", "", ""},
         {"Hallo Welt", "", ""},
         {"", "", ""},
@@ -187,14 +186,14 @@ TEST(Binary, ListingDecodesBack) {
 TEST(Decimal, DecodeExamples) {
     const DecodeCase cases[] = {
         {"65 66 ", "AB", "65 66 "},
-        {"65 66", "AB", "65 66 "},                  // the end closes a code
+        {"65 66", "AB", "65 66 "},  // the end closes a code
         {"72 97\r\n108\n108 111 ", "Hallo", "72 97 108 108 111 "},
         {"196 ", "\xC4", "196 "},
-        {"0 65 ", "A", "0 65 "},                    // 0 adds no character
+        {"0 65 ", "A", "0 65 "},  // 0 adds no character
         {"065 ", "A", "65 "},
-        {"256 1000 ", "", ""},                      // out of range, too long
-        {"6x 65.", "", ""},                         // not followed by a space or line break
-        {"x65 ", "A", "65 "},                       // a non-digit may precede
+        {"256 1000 ", "", ""},  // out of range, too long
+        {"6x 65.", "", ""},     // not followed by a space or line break
+        {"x65 ", "A", "65 "},   // a non-digit may precede
         {"", "", ""},
         {"Hallo Welt", "", ""},
         {"  7\t 9 ", "\t", "9 "},
@@ -219,8 +218,10 @@ TEST(Decimal, ListingDecodesBackOnOneOrSeveralLines) {
     Text lines;
     int codes = 0;
     for (char c : listing) {
-        if (c == ' ' && ++codes % 10 == 0) lines += "\r\n";
-        else lines += c;
+        if (c == ' ' && ++codes % 10 == 0)
+            lines += "\r\n";
+        else
+            lines += c;
     }
     EXPECT_EQ(DecodeDecimal(lines).first, text);
 }

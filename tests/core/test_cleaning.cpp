@@ -102,21 +102,29 @@ const Example kExamples[] = {
 
 TEST(Cleaning, WorkedExamples) {
     for (const Example& e : kExamples) {
-        EXPECT_EQ(CleanInputText(e.input, e.mode, false), e.cleaned)
-            << "input [" << e.input << "] mode " << e.mode;
+        EXPECT_EQ(CleanInputText(e.input, e.mode, false), e.cleaned) << "input [" << e.input << "] mode " << e.mode;
         ExpectSameAsLiteral(e.input, e.mode, false);
     }
 }
 
 TEST(Cleaning, SharpSAndTextsThatVanishInEveryMode) {
     for (int mode = 0; mode < kCleaningModeCount; ++mode) {
-        EXPECT_EQ(CleanInputText("Stra\xDF" "e", mode, false), "STRASZE") << mode;
-        EXPECT_EQ(CleanInputText("Stra\xDF" "e", mode, true), "STRASSE") << mode;
+        EXPECT_EQ(CleanInputText("Stra\xDF"
+                                 "e",
+                                 mode, false),
+                  "STRASZE")
+            << mode;
+        EXPECT_EQ(CleanInputText("Stra\xDF"
+                                 "e",
+                                 mode, true),
+                  "STRASSE")
+            << mode;
         int reports = 0;
-        EXPECT_EQ(CleanInputText("!?", mode, false, [&](const StepView& v) {
-                      ++reports;
-                      EXPECT_EQ(v.length(), v.render().size());
-                  }),
+        EXPECT_EQ(CleanInputText("!?", mode, false,
+                                 [&](const StepView& v) {
+                                     ++reports;
+                                     EXPECT_EQ(v.length(), v.render().size());
+                                 }),
                   "");
         EXPECT_GE(reports, 1);
         reports = 0;

@@ -276,8 +276,7 @@ TEST(Braille, EncodeAndDecodeExamples) {
 TEST(Braille, UnicodeCells) {
     // U+2801 A, U+2803 B, U+283C number sign.
     EXPECT_EQ(EncodeBrailleUnicode("AB 1\r\n"), "\xE2\xA0\x81\xE2\xA0\x83 \xE2\xA0\xBC\xE2\xA0\x81\n");
-    EXPECT_EQ(BrailleCellsToDots("\xE2\xA0\x81\xE2\xA0\x83\xE2\xA0\x80x \xE2\xA0\x81  y"),
-              " 1  12  / x /  1  /  / y");
+    EXPECT_EQ(BrailleCellsToDots("\xE2\xA0\x81\xE2\xA0\x83\xE2\xA0\x80x \xE2\xA0\x81  y"), " 1  12  / x /  1  /  / y");
     EXPECT_EQ(BrailleCellsToDots("1 12 / 3"), "1 12 / 3");  // dot numbers stay as they are
     for (TextView text : {TextView("HALLO WELT 2026."), TextView("A-B;(C)/D,")}) {
         EXPECT_EQ(DecodeBraille(BrailleCellsToDots(EncodeBrailleUnicode(text))).text, text);

@@ -44,12 +44,8 @@ Text LiteralEnigma(Text t, std::vector<Text>* steps) {
                     t.insert(i - 1, Text(rule.replacement));
                     i += rule.replacement.size();
                     break;
-                case EnigmaRule::Stays:
-                    i += 1;
-                    break;
-                case EnigmaRule::Deleted:
-                    ADD_FAILURE() << "a byte of the set has no rule: " << int(c);
-                    return t;
+                case EnigmaRule::Stays: i += 1; break;
+                case EnigmaRule::Deleted: ADD_FAILURE() << "a byte of the set has no rule: " << int(c); return t;
             }
         }
         if (steps) steps->push_back(t);
@@ -79,7 +75,9 @@ const Example kExamples[] = {
     {"Was? Ja", "WASXFRAQXJA"},
     {"Zw\xF6lf 12:30 Uhr", "ZWOELFXEINSXZWOXXDOPPELPKTXDREIXNULLXUHR"},
     {"Ja: nein; (gut)", "JAXDOPPELPKTXNEINXSEMIKOLONXXKLAMXGUTXKLAMX"},
-    {"Gr\xFC\xDF" "e", "GRUESZE"},
+    {"Gr\xFC\xDF"
+     "e",
+     "GRUESZE"},
     {"a, b", "AXKOMAXB"},
     {"Box 1", "BOXEINSX"},
     {"BACH", "BAQ"},
@@ -120,25 +118,23 @@ TEST(Enigma, StepsOfEmptyAndVanishingTexts) {
     EXPECT_EQ(PrepareEnigmaText("", [&](const StepView&) { ++reports; }), "");
     EXPECT_EQ(reports, 0) << "an empty text takes no step";
     std::vector<Text> steps;
-    EXPECT_EQ(PrepareEnigmaText("!\r\n", [&](const StepView& v) { steps.push_back(v.render()); }),
-              "");
+    EXPECT_EQ(PrepareEnigmaText("!\r\n", [&](const StepView& v) { steps.push_back(v.render()); }), "");
     EXPECT_EQ(steps, (std::vector<Text>{"\r\n", "\n", ""}));
 }
 
 // Random texts drawn mostly from the bytes the rules name: final text and
 // every intermediate text against the literal scan.
 TEST(Enigma, MatchesLiteralScanOnRandomTexts) {
-    const std::string alphabet =
-        "abcdehkxyzABCDEHKXYZ"
-        "cccCCChhhHHkkKKK     xxXX"
-        "0123456789()()(),.?:;,.?:;"
-        "\xE4\xF6\xFC\xC4\xD6\xDC\xDF\xDF"
-        "\r\n\r\n-!/\t\xE9\x01\xFF";
+    const std::string alphabet = "abcdehkxyzABCDEHKXYZ"
+                                 "cccCCChhhHHkkKKK     xxXX"
+                                 "0123456789()()(),.?:;,.?:;"
+                                 "\xE4\xF6\xFC\xC4\xD6\xDC\xDF\xDF"
+                                 "\r\n\r\n-!/\t\xE9\x01\xFF";
     std::mt19937 rng(20261216);
     for (int round = 0; round < 2000; ++round) {
         // Every tenth text is drawn from all bytes; the last hundred are longer.
         const Text t = test_support::RandomText(rng, round % 10 == 0 ? TextView() : TextView(alphabet),
-                                           rng() % (round < 1900 ? 41 : 401));
+                                                rng() % (round < 1900 ? 41 : 401));
         ExpectSameAsLiteral(t);
         if (HasFatalFailure()) return;
     }

@@ -82,7 +82,7 @@ struct SoundCase {
     int toneHz;
     int sampleRate;
 };
-const SoundCase kCases[] = {{5, 700, 44100}, {13, 400, 44100}, {20, 700, 44100},
+const SoundCase kCases[] = {{5, 700, 44100},   {13, 400, 44100}, {20, 700, 44100},
                             {20, 1000, 48000}, {33, 600, 48000}, {40, 1000, 44100}};
 
 }  // namespace
@@ -127,8 +127,8 @@ TEST(MorseSound, ToneEdgesRiseAndFallNoFasterThanTheRamp) {
         const auto samples = Sound("PARIS 0;", s);
         // A full-amplitude sine moves at most A * 2 pi f / rate per sample; the
         // ramp adds at most A * pi / (2 * ramp). A hard edge jumps by up to A.
-        const double bound = kAmplitude * (2 * std::numbers::pi * c.toneHz / c.sampleRate +
-                                           std::numbers::pi / (2.0 * t.ramp)) + 2;
+        const double bound =
+            kAmplitude * (2 * std::numbers::pi * c.toneHz / c.sampleRate + std::numbers::pi / (2.0 * t.ramp)) + 2;
         double largest = 0;
         for (std::size_t i = 1; i < samples.size(); ++i)
             largest = std::max(largest, std::abs(double(samples[i]) - double(samples[i - 1])));
@@ -159,8 +159,10 @@ TEST(MorseSound, FarnsworthStretchesOnlyTheGapsBetweenLettersAndWords) {
     const std::size_t unit = TimingFor(plain).unit;
     for (std::size_t i = 0; i < fast.size(); ++i) {
         std::size_t grown = 0;
-        if (!fast[i].on && fast[i].length > 5 * unit) grown = t.wordGap - 7 * unit;
-        else if (!fast[i].on && fast[i].length > 2 * unit) grown = t.letterGap - 3 * unit;
+        if (!fast[i].on && fast[i].length > 5 * unit)
+            grown = t.wordGap - 7 * unit;
+        else if (!fast[i].on && fast[i].length > 2 * unit)
+            grown = t.letterGap - 3 * unit;
         EXPECT_EQ(stretched[i].length, fast[i].length + grown) << i;
     }
     EXPECT_GT(t.letterGap, 3 * unit);
@@ -175,10 +177,10 @@ TEST(MorseSound, SpacingSmallLettersAndCharactersWithoutCode) {
         std::size_t skipped;
     } cases[] = {
         {"paris", "PARIS", 0},
-        {"PA\xC4RIS", "PARIS", 1},     // Ä has no code in the table
+        {"PA\xC4RIS", "PARIS", 1},       // Ä has no code in the table
         {" \t PARIS \r\n", "PARIS", 0},  // no silence before the first word, one gap after the last
         {"E  \r\nE", "E E", 0},
-        {"E # E", "E E", 1},            // a word of characters without code leaves no gap
+        {"E # E", "E E", 1},  // a word of characters without code leaves no gap
         {"#\xE4?", "", 3},
         {"", "", 0},
         {"   ", "", 0},
@@ -208,11 +210,10 @@ TEST(MorseSound, SettingsOutOfRangeAreNamed) {
     EXPECT_EQ(CheckSettings(MorseSoundSettings{}), "");
     EXPECT_EQ(CheckSettings(MorseSoundSettings{5, 5, 400, 8000}), "");
     EXPECT_EQ(CheckSettings(MorseSoundSettings{40, 0, 1000, 48000}), "");
-    for (const MorseSoundSettings& bad :
-         {MorseSoundSettings{4, 0, 700, 44100}, MorseSoundSettings{41, 0, 700, 44100},
-          MorseSoundSettings{20, 21, 700, 44100}, MorseSoundSettings{20, 4, 700, 44100},
-          MorseSoundSettings{20, 0, 399, 44100}, MorseSoundSettings{20, 0, 1001, 44100},
-          MorseSoundSettings{20, 0, 700, 0}})
+    for (const MorseSoundSettings& bad : {MorseSoundSettings{4, 0, 700, 44100}, MorseSoundSettings{41, 0, 700, 44100},
+                                          MorseSoundSettings{20, 21, 700, 44100}, MorseSoundSettings{20, 4, 700, 44100},
+                                          MorseSoundSettings{20, 0, 399, 44100}, MorseSoundSettings{20, 0, 1001, 44100},
+                                          MorseSoundSettings{20, 0, 700, 0}})
         EXPECT_NE(CheckSettings(bad), "") << bad.wpm << " " << bad.farnsworthWpm << " " << bad.toneHz;
 }
 
@@ -230,8 +231,8 @@ TEST(WavHeader, DescribesSixteenBitMonoPcmOfTheGivenLength) {
     EXPECT_EQ(u32(4), 36u + 2000u);
     EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
     EXPECT_EQ(u32(16), 16u);
-    EXPECT_EQ(u16(20), 1u);   // PCM
-    EXPECT_EQ(u16(22), 1u);   // mono
+    EXPECT_EQ(u16(20), 1u);  // PCM
+    EXPECT_EQ(u16(22), 1u);  // mono
     EXPECT_EQ(u32(24), 44100u);
     EXPECT_EQ(u32(28), 88200u);
     EXPECT_EQ(u16(32), 2u);

@@ -24,8 +24,7 @@ std::vector<Text> SlowCellNames(int family, const Text& text) {
         if (cell < static_cast<int>(text.size())) {
             int b = static_cast<unsigned char>(text[static_cast<std::size_t>(cell)]);
             int c = (family == 4 && b <= 64) ? b : (b + 32) % 256;
-            cells[static_cast<std::size_t>(cell)] =
-                Text(prefixes[family - 1]) + static_cast<char>(c) + ".bmp";
+            cells[static_cast<std::size_t>(cell)] = Text(prefixes[family - 1]) + static_cast<char>(c) + ".bmp";
         } else {
             cells[static_cast<std::size_t>(cell)] = "flag0.bmp";
         }
@@ -42,31 +41,61 @@ TEST(PictureNames, NameCharacterTable) {
         Text name;
     };
     const Case cases[] = {
-        {1, ' ', "flag@.bmp"},        {4, ' ', "morse .bmp"},
-        {1, '0', "flagP.bmp"},        {1, '7', "flagW.bmp"},        {1, '9', "flagY.bmp"},
-        {4, '7', "morse7.bmp"},       {4, '0', "morse0.bmp"},
-        {1, 'A', "flaga.bmp"},        {2, 'M', "winkm.bmp"},        {3, 'Z', "braillez.bmp"},
+        {1, ' ', "flag@.bmp"},
+        {4, ' ', "morse .bmp"},
+        {1, '0', "flagP.bmp"},
+        {1, '7', "flagW.bmp"},
+        {1, '9', "flagY.bmp"},
+        {4, '7', "morse7.bmp"},
+        {4, '0', "morse0.bmp"},
+        {1, 'A', "flaga.bmp"},
+        {2, 'M', "winkm.bmp"},
+        {3, 'Z', "braillez.bmp"},
         {4, 'X', "morsex.bmp"},
-        {1, '.', "flagN.bmp"},        {1, ',', "flagL.bmp"},        {1, '-', "flagM.bmp"},
-        {1, '/', "flagO.bmp"},        {1, '(', "flagH.bmp"},        {1, ')', "flagI.bmp"},
-        {1, ';', "flag[.bmp"},        {2, ';', "wink[.bmp"},        {3, '/', "brailleO.bmp"},
-        {4, '.', "morse..bmp"},       {4, ',', "morse,.bmp"},       {4, '-', "morse-.bmp"},
-        {4, '/', "morse/.bmp"},       {4, '(', "morse(.bmp"},       {4, ')', "morse).bmp"},
+        {1, '.', "flagN.bmp"},
+        {1, ',', "flagL.bmp"},
+        {1, '-', "flagM.bmp"},
+        {1, '/', "flagO.bmp"},
+        {1, '(', "flagH.bmp"},
+        {1, ')', "flagI.bmp"},
+        {1, ';', "flag[.bmp"},
+        {2, ';', "wink[.bmp"},
+        {3, '/', "brailleO.bmp"},
+        {4, '.', "morse..bmp"},
+        {4, ',', "morse,.bmp"},
+        {4, '-', "morse-.bmp"},
+        {4, '/', "morse/.bmp"},
+        {4, '(', "morse(.bmp"},
+        {4, ')', "morse).bmp"},
         {4, ';', "morse;.bmp"},
-        {1, 0xC4, "flag\xE4.bmp"},    {1, 0xD6, "flag\xF6.bmp"},    {1, 0xDC, "flag\xFC.bmp"},
-        {1, 0xDF, "flag\xFF.bmp"},    {4, 0xC4, "morse\xE4.bmp"},   {4, 0xDF, "morse\xFF.bmp"},
-        {1, 'a', "flag\x81.bmp"},     {1, 'z', "flag\x9A.bmp"},     {4, 'a', "morse\x81.bmp"},
-        {1, 0xE4, "flag\x04.bmp"},    {3, 0xF6, "braille\x16.bmp"}, {1, 0xFC, "flag\x1C.bmp"},
+        {1, 0xC4, "flag\xE4.bmp"},
+        {1, 0xD6, "flag\xF6.bmp"},
+        {1, 0xDC, "flag\xFC.bmp"},
+        {1, 0xDF, "flag\xFF.bmp"},
+        {4, 0xC4, "morse\xE4.bmp"},
+        {4, 0xDF, "morse\xFF.bmp"},
+        {1, 'a', "flag\x81.bmp"},
+        {1, 'z', "flag\x9A.bmp"},
+        {4, 'a', "morse\x81.bmp"},
+        {1, 0xE4, "flag\x04.bmp"},
+        {3, 0xF6, "braille\x16.bmp"},
+        {1, 0xFC, "flag\x1C.bmp"},
         {4, 0xE4, "morse\x04.bmp"},
-        {1, '\r', "flag-.bmp"},       {1, '\n', "flag*.bmp"},
-        {4, '\r', "morse\r.bmp"},     {4, '\n', "morse\n.bmp"},
+        {1, '\r', "flag-.bmp"},
+        {1, '\n', "flag*.bmp"},
+        {4, '\r', "morse\r.bmp"},
+        {4, '\n', "morse\n.bmp"},
         // Morse keeps bytes up to 64 and shifts from 65; the others always shift.
-        {4, 64, "morse@.bmp"},        {4, 65, "morsea.bmp"},        {1, 64, "flag`.bmp"},
-        {4, 0, Text("morse\0.bmp", 10)}, {1, 224, Text("flag\0.bmp", 9)},
-        {1, 255, "flag\x1F.bmp"},     {4, 255, "morse\x1F.bmp"},    {1, 0, "flag .bmp"},
+        {4, 64, "morse@.bmp"},
+        {4, 65, "morsea.bmp"},
+        {1, 64, "flag`.bmp"},
+        {4, 0, Text("morse\0.bmp", 10)},
+        {1, 224, Text("flag\0.bmp", 9)},
+        {1, 255, "flag\x1F.bmp"},
+        {4, 255, "morse\x1F.bmp"},
+        {1, 0, "flag .bmp"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(PictureName(c.family, c.byte), c.name) << c.family << " " << int(c.byte);
+    for (const auto& c : cases) EXPECT_EQ(PictureName(c.family, c.byte), c.name) << c.family << " " << int(c.byte);
     EXPECT_EQ(kPlaceholderPicture, "flag0.bmp");
     EXPECT_EQ(PictureName(0, 'A'), "flag0.bmp");
     EXPECT_EQ(PictureName(5, 'A'), "flag0.bmp");
@@ -99,9 +128,7 @@ TEST(PictureNames, CellsMatchTheStepByStepPassOnRandomTexts) {
         std::uniform_int_distribution<int> length(0, 420);
         Text text(static_cast<std::size_t>(length(rng)), ' ');
         const bool anyByte = round % 2 == 0;
-        for (char& c : text)
-            c = anyByte ? static_cast<char>(rng() & 0xFF)
-                        : cleaned[rng() % cleaned.size()];
+        for (char& c : text) c = anyByte ? static_cast<char>(rng() & 0xFF) : cleaned[rng() % cleaned.size()];
         for (int family = 0; family <= 5; ++family)
             ASSERT_EQ(CellPictureNames(family, text), SlowCellNames(family, text))
                 << "round " << round << " family " << family;
@@ -110,17 +137,31 @@ TEST(PictureNames, CellsMatchTheStepByStepPassOnRandomTexts) {
 
 TEST(PictureNames, WindowsFileNameRule) {
     const std::pair<Text, bool> cases[] = {
-        {"flaga.bmp", true},        {"morse/.bmp", true},        {"morse .bmp", true},
-        {"flag\xE4.bmp", true},     {"flag\x81.bmp", true},      {"morse..bmp", true},
-        {"flag[.bmp", true},        {"flag\x7F.bmp", true},
-        {"flag*.bmp", false},       {"morse\r.bmp", false},      {"morse\n.bmp", false},
-        {"flag\x04.bmp", false},    {"flag\x1F.bmp", false},     {Text("flag\0.bmp", 9), false},
-        {"flag?.bmp", false},       {"morse:.bmp", false},       {"flag\\.bmp", false},
-        {"flag\".bmp", false},      {"morse<.bmp", false},       {"flag^.bmp", true},
-        {"morse|.bmp", false},      {"flag>.bmp", false},        {"", false},
+        {"flaga.bmp", true},
+        {"morse/.bmp", true},
+        {"morse .bmp", true},
+        {"flag\xE4.bmp", true},
+        {"flag\x81.bmp", true},
+        {"morse..bmp", true},
+        {"flag[.bmp", true},
+        {"flag\x7F.bmp", true},
+        {"flag*.bmp", false},
+        {"morse\r.bmp", false},
+        {"morse\n.bmp", false},
+        {"flag\x04.bmp", false},
+        {"flag\x1F.bmp", false},
+        {Text("flag\0.bmp", 9), false},
+        {"flag?.bmp", false},
+        {"morse:.bmp", false},
+        {"flag\\.bmp", false},
+        {"flag\".bmp", false},
+        {"morse<.bmp", false},
+        {"flag^.bmp", true},
+        {"morse|.bmp", false},
+        {"flag>.bmp", false},
+        {"", false},
     };
-    for (const auto& [name, valid] : cases)
-        EXPECT_EQ(IsValidPictureFileName(name), valid) << PictureFilePath(name);
+    for (const auto& [name, valid] : cases) EXPECT_EQ(IsValidPictureFileName(name), valid) << PictureFilePath(name);
 
     // Every cleaned character's name is a possible file name in every family.
     for (int family = 1; family <= 4; ++family)
@@ -202,9 +243,8 @@ TEST(SignalTables, MorseLettersAreTheShortCodesAndDigitsFollowTheirRule) {
         if (d == 0) code = "-----";
         EXPECT_EQ(signal_codes::MorseCode(static_cast<char>('0' + d)), code) << d;
     }
-    const std::pair<char, const char*> marks[] = {{'.', ".-.-.-"}, {',', "--..--"}, {'-', "-....-"},
-                                                  {'/', "-..-."},  {'(', "-.--."},  {')', "-.--.-"},
-                                                  {';', "-.-.-."}};
+    const std::pair<char, const char*> marks[] = {{'.', ".-.-.-"}, {',', "--..--"}, {'-', "-....-"}, {'/', "-..-."},
+                                                  {'(', "-.--."},  {')', "-.--.-"}, {';', "-.-.-."}};
     for (const auto& [c, code] : marks) EXPECT_EQ(signal_codes::MorseCode(c), code) << c;
 }
 
@@ -227,14 +267,13 @@ TEST(SignalTables, BrailleCellsMatchUnicodeBraillePatterns) {
         EXPECT_EQ(s->cells[1], signal_codes::BrailleFor(digitLetters[d - '0'])->cells[0]) << d;
     }
     // German Braille marks.
-    const std::pair<char, std::u32string> marks[] = {
-        {'.', U"\u2804"}, {',', U"\u2802"}, {';', U"\u2806"}, {'-', U"\u2824"},
-        {'(', U"\u2836"}, {')', U"\u2836"}, {'/', U"\u2810\u2802"}};
+    const std::pair<char, std::u32string> marks[] = {{'.', U"\u2804"},      {',', U"\u2802"}, {';', U"\u2806"},
+                                                     {'-', U"\u2824"},      {'(', U"\u2836"}, {')', U"\u2836"},
+                                                     {'/', U"\u2810\u2802"}};
     for (const auto& [c, cells] : marks) {
         auto s = signal_codes::BrailleFor(c);
         ASSERT_EQ(s->count, cells.size()) << c;
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            EXPECT_EQ(s->cells[i], cells[i] - 0x2800) << c;
+        for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(s->cells[i], cells[i] - 0x2800) << c;
     }
 }
 
@@ -278,7 +317,8 @@ TEST(SignalTables, FlagShapes) {
     using signal_codes::FlagShape;
     for (char c = 'A'; c <= 'Z'; ++c)
         EXPECT_EQ(signal_codes::SignalFlagFor(c)->shape,
-                  c == 'A' || c == 'B' ? FlagShape::Swallowtail : FlagShape::Square) << c;
+                  c == 'A' || c == 'B' ? FlagShape::Swallowtail : FlagShape::Square)
+            << c;
     for (char d = '0'; d <= '9'; ++d) EXPECT_EQ(signal_codes::SignalFlagFor(d)->shape, FlagShape::Pennant);
     auto space = signal_codes::SignalFlagFor(' ');
     EXPECT_EQ(space->pattern, signal_codes::FlagPattern::Plain);

@@ -31,8 +31,10 @@ Text SlowDecode(TextView pane, bool square6) {
                     out += ' ';
                 }
             } else if (row <= 5 && column <= 5) {
-                if (row == 2 && column == 4) out += "I oder J ";
-                else out += Text(1, "ABCDEFGHIKLMNOPQRSTUVWXYZ"[(row - 1) * 5 + column - 1]) + ' ';
+                if (row == 2 && column == 4)
+                    out += "I oder J ";
+                else
+                    out += Text(1, "ABCDEFGHIKLMNOPQRSTUVWXYZ"[(row - 1) * 5 + column - 1]) + ' ';
             }
             i += 2;
         } else {
@@ -105,15 +107,15 @@ TEST(PolybiusDecode, Examples) {
     const Case cases[] = {
         {"11 12 13", "A B C ", "A B C "},
         {"53 66 ", "X ", "0 9 "},
-        {"123 ", "H ", "I "},               // only the last two digits before the space
-        {"16 ", "", "F "},                  // no cell in 5 x 5
-        {"10 ", "", ""},                    // 0 is no pair digit
+        {"123 ", "H ", "I "},  // only the last two digits before the space
+        {"16 ", "", "F "},     // no cell in 5 x 5
+        {"10 ", "", ""},       // 0 is no pair digit
         {"01 ", "", ""},
-        {"11\r\n12", "B ", "B "},           // followed by CR LF: not a pair
+        {"11\r\n12", "B ", "B "},  // followed by CR LF: not a pair
         {"11\r\n", "", ""},
-        {"x11 ", "A ", "A "},              // the character before is not looked at
+        {"x11 ", "A ", "A "},  // the character before is not looked at
         {"24", "I oder J ", "J "},
-        {"77 99 88", "", ""},               // consumed, no output
+        {"77 99 88", "", ""},  // consumed, no output
         {"", "", ""},
         {"HALLO", "", ""},
         {"1", "", ""},

@@ -33,8 +33,8 @@ TEST(Teleprinter, DigitsOnlyInCcitt1AndNoiseNowhere) {
         EXPECT_EQ(Encode("b\xE4.\r\n\xC4\xDF", code), "");
         for (int b = 0; b < 256; ++b) {
             const char c = static_cast<char>(b);
-            const bool hasGroup = (c >= 'A' && c <= 'Z') || c == ' ' ||
-                                  (code == TeleprinterCode::Ccitt1 && c >= '0' && c <= '9');
+            const bool hasGroup =
+                (c >= 'A' && c <= 'Z') || c == ' ' || (code == TeleprinterCode::Ccitt1 && c >= '0' && c <= '9');
             EXPECT_EQ(TeleprinterGroup(code, c).size(), hasGroup ? 5u : 0u) << b;
         }
     }
@@ -42,10 +42,9 @@ TEST(Teleprinter, DigitsOnlyInCcitt1AndNoiseNowhere) {
 
 TEST(Teleprinter, MirroredTableIsCcitt2ReadBackwards) {
     // The mirrored column as published, space first, then A to Z.
-    const char* mirrored[] = {"00100", "00011", "11001", "01110", "01001", "00001", "01101",
-                              "11010", "10100", "00110", "01011", "01111", "10010", "11100",
-                              "01100", "11000", "10110", "10111", "01010", "00101", "10000",
-                              "00111", "11110", "10011", "11101", "10101", "10001"};
+    const char* mirrored[] = {"00100", "00011", "11001", "01110", "01001", "00001", "01101", "11010", "10100",
+                              "00110", "01011", "01111", "10010", "11100", "01100", "11000", "10110", "10111",
+                              "01010", "00101", "10000", "00111", "11110", "10011", "11101", "10101", "10001"};
     const Text chars = " ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     for (std::size_t i = 0; i < chars.size(); ++i) {
         EXPECT_EQ(TeleprinterGroup(TeleprinterCode::Ccitt2Mirrored, chars[i]), mirrored[i]) << chars[i];
@@ -66,12 +65,10 @@ TEST(Teleprinter, TablesHaveTheirCheckableProperties) {
     EXPECT_EQ(ccitt1.size(), 27u);
     for (const char* control : {"00000", "00010", "01000", "11011", "11111"})
         EXPECT_EQ(ccitt2.count(control), 0u) << control;
-    const std::pair<char, char> digitLetter[] = {{'1', 'A'}, {'2', 'E'}, {'3', 'Y'}, {'4', 'U'},
-                                                 {'5', 'O'}, {'6', 'J'}, {'7', 'G'}, {'8', 'B'},
-                                                 {'9', 'C'}, {'0', 'D'}};
+    const std::pair<char, char> digitLetter[] = {{'1', 'A'}, {'2', 'E'}, {'3', 'Y'}, {'4', 'U'}, {'5', 'O'},
+                                                 {'6', 'J'}, {'7', 'G'}, {'8', 'B'}, {'9', 'C'}, {'0', 'D'}};
     for (auto [digit, letter] : digitLetter)
-        EXPECT_EQ(TeleprinterGroup(TeleprinterCode::Ccitt1, digit),
-                  TeleprinterGroup(TeleprinterCode::Ccitt1, letter))
+        EXPECT_EQ(TeleprinterGroup(TeleprinterCode::Ccitt1, digit), TeleprinterGroup(TeleprinterCode::Ccitt1, letter))
             << digit;
 }
 

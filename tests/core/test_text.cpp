@@ -16,13 +16,20 @@ TEST(Cp1252, EveryByteRoundTripsThroughUnicodeAndUtf8) {
 }
 
 TEST(Cp1252, Utf8WithoutAByteOrMalformedBecomesQuestionMark) {
-    EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC"), "\x80");                 // euro sign
-    EXPECT_EQ(Utf8ToCp1252("Stra\xC3\x9F" "e"), "Stra\xDF" "e");     // sharp s
-    EXPECT_EQ(Utf8ToCp1252("a\xE4\xB8\xAD" "b"), "a?b");             // CJK character
-    EXPECT_EQ(Utf8ToCp1252("a\xF0\x9F\x98\x80"), "a?");              // emoji
-    EXPECT_EQ(Utf8ToCp1252("a\xFF" "b"), "a?b");                     // invalid lead byte
-    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");                          // truncated
-    EXPECT_EQ(Utf8ToCp1252("\xC0\x80"), "?");                        // overlong NUL
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC"), "\x80");  // euro sign
+    EXPECT_EQ(Utf8ToCp1252("Stra\xC3\x9F"
+                           "e"),
+              "Stra\xDF"
+              "e");  // sharp s
+    EXPECT_EQ(Utf8ToCp1252("a\xE4\xB8\xAD"
+                           "b"),
+              "a?b");                                    // CJK character
+    EXPECT_EQ(Utf8ToCp1252("a\xF0\x9F\x98\x80"), "a?");  // emoji
+    EXPECT_EQ(Utf8ToCp1252("a\xFF"
+                           "b"),
+              "a?b");                          // invalid lead byte
+    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");    // truncated
+    EXPECT_EQ(Utf8ToCp1252("\xC0\x80"), "?");  // overlong NUL
 }
 
 TEST(Text, LineBreaksBecomeCrLf) {
@@ -37,6 +44,9 @@ TEST(Text, NumberTexts) {
     EXPECT_EQ(HexText(196, 2), "C4");
     EXPECT_EQ(HexText(0x1ABC, 2), "1ABC");
     Text t;
-    for (unsigned char v : {0, 9, 10, 99, 100, 255}) { AppendDecimalByte(t, v); t += ' '; }
+    for (unsigned char v : {0, 9, 10, 99, 100, 255}) {
+        AppendDecimalByte(t, v);
+        t += ' ';
+    }
     EXPECT_EQ(t, "0 9 10 99 100 255 ");
 }

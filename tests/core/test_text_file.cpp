@@ -16,18 +16,26 @@ TEST(TextFile, Utf8OrWindows1252) {
     using namespace std::string_literals;
     const Case cases[] = {
         {"", true, ""},
-        {"Gr\xC3\xBC\xC3\x9F" "e\n\xE2\x82\xAC", true, "Gr\xFC\xDF" "e\r\n\x80"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e\n\xE2\x82\xAC",
+         true,
+         "Gr\xFC\xDF"
+         "e\r\n\x80"},
         {"\xEF\xBB\xBFZ\xC3\xA4hler\r\n", true, "Z\xE4hler\r\n"},
         {"\xF0\x9F\x98\x80 \xE2\x98\x83", true, "? ?"},  // no Windows-1252 byte
         {"a\0b"s, true, "a\0b"s},
         // Not UTF-8: the bytes as Windows-1252.
-        {"Gr\xFC\xDF" "e\r", false, "Gr\xFC\xDF" "e\r\n"},
-        {"\xC3", false, "\xC3"},                      // cut off
-        {"\xC0\xAF", false, "\xC0\xAF"},              // overlong
-        {"\xE0\x80\xAF", false, "\xE0\x80\xAF"},      // overlong
-        {"\xED\xA0\x80", false, "\xED\xA0\x80"},      // surrogate
+        {"Gr\xFC\xDF"
+         "e\r",
+         false,
+         "Gr\xFC\xDF"
+         "e\r\n"},
+        {"\xC3", false, "\xC3"},                          // cut off
+        {"\xC0\xAF", false, "\xC0\xAF"},                  // overlong
+        {"\xE0\x80\xAF", false, "\xE0\x80\xAF"},          // overlong
+        {"\xED\xA0\x80", false, "\xED\xA0\x80"},          // surrogate
         {"\xF4\x90\x80\x80", false, "\xF4\x90\x80\x80"},  // above U+10FFFF
-        {"\x80 x", false, "\x80 x"},                  // stray continuation byte
+        {"\x80 x", false, "\x80 x"},                      // stray continuation byte
         {"\xE2\x82x", false, "\xE2\x82x"},
     };
     for (const Case& c : cases) {
@@ -69,7 +77,8 @@ bool SlowIsValidUtf8(std::string_view bytes) {
         for (std::size_t length = 1; length <= 4 && !matched && at + length <= bytes.size(); ++length) {
             const auto lead = static_cast<unsigned char>(bytes[at]);
             char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-            for (std::size_t i = 1; i < length; ++i) cp = (cp << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
+            for (std::size_t i = 1; i < length; ++i)
+                cp = (cp << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
             if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
             if (Encode(cp) == bytes.substr(at, length)) {
                 matched = true;

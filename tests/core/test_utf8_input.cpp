@@ -48,11 +48,16 @@ TEST(Utf8Input, ConvertsAsTheWholeConversionDoes) {
     const Case cases[] = {
         {"", ""},
         {"\xEF\xBB\xBF", ""},
-        {"\xEF\xBB\xBF" "A", "A"},
+        {"\xEF\xBB\xBF"
+         "A",
+         "A"},
         {"A\xEF\xBB\xBF", "A?"},  // only a leading mark is dropped
         {"\xEF\xBB\xBF\xEF\xBB\xBF", "?"},
         {"\xEF\xBB", "?"},
-        {"Stra\xC3\x9F" "e\n", "Stra\xDF" "e\r\n"},
+        {"Stra\xC3\x9F"
+         "e\n",
+         "Stra\xDF"
+         "e\r\n"},
         {"a\r\nb\rc\n\n", "a\r\nb\r\nc\r\n\r\n"},
         {"\r\r\n", "\r\n\r\n"},
         {"\xE2\x82\xAC\xE2\x82", "\x80?"},

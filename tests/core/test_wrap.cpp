@@ -7,7 +7,9 @@
 #include "test_support.h"
 
 namespace lettrix {
-void PrintTo(const DisplayLine& l, std::ostream* os) { *os << '{' << l.begin << ", " << l.end << ", " << l.next << '}'; }
+void PrintTo(const DisplayLine& l, std::ostream* os) {
+    *os << '{' << l.begin << ", " << l.end << ", " << l.next << '}';
+}
 }  // namespace lettrix
 
 using namespace lettrix;
@@ -68,24 +70,24 @@ TEST(Wrap, Examples) {
     };
     const Case cases[] = {
         {"", 4, {0}},
-        {"abcd", 4, {0}},                       // exactly full
-        {"abcde", 4, {0, 4}},                   // a word longer than the line breaks anywhere
-        {"abcd efg", 4, {0, 5}},                // the space in the column past the edge hangs
-        {"ab cd ef", 4, {0, 3, 6}},             // "ab cd" does not fit: break after "ab "
-        {"abcd ", 4, {0}},                      // a hanging space at the end takes no line
-        {"ab \r\nc", 2, {0, 5}},                // nor before a line break
-        {"ab  ", 2, {0, 3}},                    // only one space hangs
-        {"ab  cdef", 4, {0, 4}},                // the last space that fits wins
+        {"abcd", 4, {0}},            // exactly full
+        {"abcde", 4, {0, 4}},        // a word longer than the line breaks anywhere
+        {"abcd efg", 4, {0, 5}},     // the space in the column past the edge hangs
+        {"ab cd ef", 4, {0, 3, 6}},  // "ab cd" does not fit: break after "ab "
+        {"abcd ", 4, {0}},           // a hanging space at the end takes no line
+        {"ab \r\nc", 2, {0, 5}},     // nor before a line break
+        {"ab  ", 2, {0, 3}},         // only one space hangs
+        {"ab  cdef", 4, {0, 4}},     // the last space that fits wins
         {"a b c d e", 3, {0, 4, 8}},
-        {"abc\r\ndef", 8, {0, 5}},              // CR LF is one break
-        {"abc\rdef\nghi", 8, {0, 4, 8}},        // lone CR, lone LF
-        {"ab\n\r", 8, {0, 3, 4}},               // LF then CR: two breaks, empty line after
-        {"ab\r\n", 8, {0, 4}},                  // a final break leaves an empty last line
+        {"abc\r\ndef", 8, {0, 5}},        // CR LF is one break
+        {"abc\rdef\nghi", 8, {0, 4, 8}},  // lone CR, lone LF
+        {"ab\n\r", 8, {0, 3, 4}},         // LF then CR: two breaks, empty line after
+        {"ab\r\n", 8, {0, 4}},            // a final break leaves an empty last line
         {"\r\n\r\n", 8, {0, 2, 4}},
-        {"abcdefgh\r\nij", 4, {0, 4, 10}},      // a full line before the break does not add one
+        {"abcdefgh\r\nij", 4, {0, 4, 10}},  // a full line before the break does not add one
         {"abcd\r\n", 4, {0, 6}},
-        {"01001000 01100001 ", 9, {0, 9}},      // the binary listing: one group a line
-        {"xyz", 0, {0, 1, 2}},                  // zero columns count as one
+        {"01001000 01100001 ", 9, {0, 9}},  // the binary listing: one group a line
+        {"xyz", 0, {0, 1, 2}},              // zero columns count as one
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DisplayLineStarts(c.text, c.columns), c.starts) << '"' << c.text << "\" / " << c.columns;

@@ -19,10 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)app;
     try {
-        const QImage picture = platform::DecodeBitmap(
-            QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+        const QImage picture =
+            platform::DecodeBitmap(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
         if (picture.width() > 4096 || picture.height() > 4096) __builtin_trap();
-    } catch (const platform::Error&) {
-    }
+    } catch (const platform::Error&) {}
     return 0;
 }

@@ -120,9 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckCutAnywhere(text, cut, [](TextView t) { return AsciiColumn(t, t.size(), true); });
     CheckCutAnywhere(text, cut, [](TextView t) { return SpellColumn(t, t.size(), true); });
     CheckCutAnywhere(text, cut, [](TextView t) { return EncodePolybius5(t, t.size()); });
-    CheckCutAnywhere(text, cut, [&](TextView t) {
-        return EncodeTeleprinter(t, t.size(), static_cast<TeleprinterCode>(mode % 3));
-    });
+    CheckCutAnywhere(
+        text, cut, [&](TextView t) { return EncodeTeleprinter(t, t.size(), static_cast<TeleprinterCode>(mode % 3)); });
 
     // Round trips
     const Text decimalListing = AsciiColumn(text, text.size(), false);
@@ -153,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(DecodeBraille(BrailleCellsToDots(EncodeBrailleUnicode(text))).unknown == 0);
     const Text groups = EncodeTeleprinter(text, text.size(), teleprinterCode);
     const DecodedText fromGroups = DecodeTeleprinter(groups, teleprinterCode);
-    Check(fromGroups.unknown == 0 && EncodeTeleprinter(fromGroups.text, fromGroups.text.size(), teleprinterCode) == groups);
+    Check(fromGroups.unknown == 0 &&
+          EncodeTeleprinter(fromGroups.text, fromGroups.text.size(), teleprinterCode) == groups);
     if (teleprinterCode != TeleprinterCode::Ccitt1) Check(fromGroups.text == teleprinterCarried);
     Check(DecodeSpelling(SpellColumn(text, text.size(), (mode & 1) != 0)).text == lettersCarried);
     // Arbitrary text: every token leaves its character or its bracketed self.

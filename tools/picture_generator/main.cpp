@@ -30,9 +30,7 @@ struct Picture {
     QImage image;
 };
 
-QString DiskName(const lettrix::Text& name) {
-    return QString::fromUtf8(lettrix::PictureFilePath(name));
-}
+QString DiskName(const lettrix::Text& name) { return QString::fromUtf8(lettrix::PictureFilePath(name)); }
 
 // Reads back the bit depth from the BMP header.
 int BmpBitCount(const QString& path) {
@@ -51,8 +49,8 @@ bool WriteBmp(const QDir& folder, const Picture& picture) {
     const QString path = folder.filePath(DiskName(picture.name));
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QImage image = picture.image.convertToFormat(QImage::Format_RGB888);
-    if (image.width() != signs::kPictureSize || image.height() != signs::kPictureSize ||
-        !image.save(path, "BMP") || BmpBitCount(path) != 24) {
+    if (image.width() != signs::kPictureSize || image.height() != signs::kPictureSize || !image.save(path, "BMP") ||
+        BmpBitCount(path) != 24) {
         std::fprintf(stderr, "cannot write a 24-bit 59 x 59 BMP: %s\n", path.toUtf8().constData());
         return false;
     }
@@ -68,8 +66,7 @@ QString KeyText(int family, char c) {
             for (int i = 0; i < sign->count; ++i) {
                 if (i > 0) key += QLatin1Char(' ');
                 for (int dot = 0; dot < 6; ++dot)
-                    if (sign->cells[static_cast<std::size_t>(i)] & (1u << dot))
-                        key += QChar('1' + dot);
+                    if (sign->cells[static_cast<std::size_t>(i)] & (1u << dot)) key += QChar('1' + dot);
             }
             return key;
         }
@@ -78,8 +75,7 @@ QString KeyText(int family, char c) {
             return code.empty() ? QStringLiteral("(leer)")
                                 : QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
         }
-        default:
-            return signs::CharacterLabel(c);
+        default: return signs::CharacterLabel(c);
     }
 }
 
@@ -87,8 +83,7 @@ bool WriteContactSheet(const QDir& folder, int family, const std::vector<Picture
     const int scale = 2, tile = signs::kPictureSize * scale, pad = 12, caption = 30, columns = 9;
     const int rows = static_cast<int>((set.size() + columns - 1) / columns);
     const int header = 34;
-    QImage sheet(pad + columns * (tile + pad), header + rows * (tile + caption + pad),
-                 QImage::Format_RGB32);
+    QImage sheet(pad + columns * (tile + pad), header + rows * (tile + caption + pad), QImage::Format_RGB32);
     sheet.fill(Qt::white);
     QPainter p(&sheet);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -116,8 +111,7 @@ bool WriteContactSheet(const QDir& folder, int family, const std::vector<Picture
         line1.replace(QLatin1Char(' '), QChar(0x2423));
         p.drawText(QRect(x, y + tile + 1, tile, 14), Qt::AlignHCenter, line1);
         if (set[i].character != 0)
-            p.drawText(QRect(x, y + tile + 15, tile, 14), Qt::AlignHCenter,
-                       KeyText(family, set[i].character));
+            p.drawText(QRect(x, y + tile + 15, tile, 14), Qt::AlignHCenter, KeyText(family, set[i].character));
     }
     p.end();
     const QString path = folder.filePath(QStringLiteral("contact-%1.png").arg(prefix));
@@ -143,22 +137,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const Picture placeholder{lettrix::Text(lettrix::kPlaceholderPicture), 0,
-                              signs::DrawPlaceholder()};
+    const Picture placeholder{lettrix::Text(lettrix::kPlaceholderPicture), 0, signs::DrawPlaceholder()};
     bool ok = WriteBmp(folder, placeholder);
     int written = ok ? 1 : 0;
     for (int family = lettrix::kFamilyFlags; family <= lettrix::kFamilyMorse; ++family) {
         std::vector<Picture> set;
         std::set<lettrix::Text> names;
         for (char c : sig::kSignalCharacters) {
-            Picture picture{lettrix::PictureName(family, lettrix::Byte(c)), c,
-                            signs::DrawSign(family, c)};
+            Picture picture{lettrix::PictureName(family, lettrix::Byte(c)), c, signs::DrawSign(family, c)};
             if (!names.insert(picture.name).second) {
                 std::fprintf(stderr, "two pictures named %s\n", DiskName(picture.name).toUtf8().constData());
                 ok = false;
             }
-            if (WriteBmp(folder, picture)) ++written;
-            else ok = false;
+            if (WriteBmp(folder, picture))
+                ++written;
+            else
+                ok = false;
             set.push_back(std::move(picture));
         }
         set.push_back(placeholder);

@@ -52,8 +52,10 @@ Text AsciiColumn(TextView text, std::size_t count, bool hexadecimal) {
     const TextView part = Prefix(text, count);
     const CodeTables& tables = Tables();
     Text out;
-    if (hexadecimal) tables.hexadecimal.AppendCodes(part, part.size() * 3, out);
-    else tables.decimal.AppendCodes(part, out);
+    if (hexadecimal)
+        tables.hexadecimal.AppendCodes(part, part.size() * 3, out);
+    else
+        tables.decimal.AppendCodes(part, out);
     return out;
 }
 
@@ -68,8 +70,8 @@ Text EncodeBinary(TextView text) {
 // least eight binary digits that a space (or the end) closes.
 TwoTexts DecodeBinary(TextView text) {
     TwoTexts out;
-    unsigned value = 0;     // the last eight digits of the current run
-    std::size_t run = 0;    // length of the current run of binary digits
+    unsigned value = 0;   // the last eight digits of the current run
+    std::size_t run = 0;  // length of the current run of binary digits
     auto close = [&] {
         if (run >= 8) {
             const auto v = static_cast<unsigned char>(value & 0xFF);

@@ -65,7 +65,8 @@ const BrailleTables& Tables() {
 // The dot of each digit 1-6 as its bit; 0 for every other byte.
 constexpr std::array<std::uint8_t, 256> kDotBits = [] {
     std::array<std::uint8_t, 256> t{};
-    for (int d = 0; d < 6; ++d) t[static_cast<std::size_t>('1') + static_cast<std::size_t>(d)] = static_cast<std::uint8_t>(1u << d);
+    for (int d = 0; d < 6; ++d)
+        t[static_cast<std::size_t>('1') + static_cast<std::size_t>(d)] = static_cast<std::uint8_t>(1u << d);
     return t;
 }();
 
@@ -110,10 +111,9 @@ std::string BrailleCellsToDots(std::string_view utf8) {
     out.reserve(utf8.size() * 2);
     // In a text of Unicode cells every space separates words; a text of dot
     // numbers has no cells and keeps its spaces between cells.
-    const bool cells = utf8.find("\xE2\xA0") != std::string_view::npos ||
-                       utf8.find("\xE2\xA1") != std::string_view::npos ||
-                       utf8.find("\xE2\xA2") != std::string_view::npos ||
-                       utf8.find("\xE2\xA3") != std::string_view::npos;
+    const bool cells =
+        utf8.find("\xE2\xA0") != std::string_view::npos || utf8.find("\xE2\xA1") != std::string_view::npos ||
+        utf8.find("\xE2\xA2") != std::string_view::npos || utf8.find("\xE2\xA3") != std::string_view::npos;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto b0 = static_cast<unsigned char>(utf8[i]);
         if (b0 == ' ' && cells) {

@@ -51,9 +51,7 @@ public:
     }
 
     // The code of `byte`; empty when the byte has none.
-    constexpr TextView operator[](unsigned char byte) const {
-        return TextView(codes_[byte].data(), lengths_[byte]);
-    }
+    constexpr TextView operator[](unsigned char byte) const { return TextView(codes_[byte].data(), lengths_[byte]); }
 
     // The length of the codes of a text whose bytes occur `counts` times.
     std::size_t CodedLength(const ByteCounts& counts) const {

@@ -56,10 +56,15 @@ bool IsValidPictureFileName(TextView name) {
     for (char c : name) {
         if (Byte(c) < 32) return false;
         switch (c) {
-            case '*': case '?': case '"': case '<': case '>': case '|': case ':': case '\\':
-                return false;
-            default:
-                break;
+            case '*':
+            case '?':
+            case '"':
+            case '<':
+            case '>':
+            case '|':
+            case ':':
+            case '\\': return false;
+            default: break;
         }
     }
     return true;

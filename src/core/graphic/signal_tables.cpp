@@ -6,9 +6,8 @@ namespace lettrix::signal_codes {
 namespace {
 
 constexpr std::array<TextView, 26> kMorseLetters = {
-    ".-",   "-...", "-.-.", "-..",  ".",    "..-.", "--.",  "....", "..",
-    ".---", "-.-",  ".-..", "--",   "-.",   "---",  ".--.", "--.-", ".-.",
-    "...",  "-",    "..-",  "...-", ".--",  "-..-", "-.--", "--..",
+    ".-", "-...", "-.-.", "-..",  ".",   "..-.", "--.", "....", "..",   ".---", "-.-",  ".-..", "--",
+    "-.", "---",  ".--.", "--.-", ".-.", "...",  "-",   "..-",  "...-", ".--",  "-..-", "-.--", "--..",
 };
 constexpr std::array<TextView, 10> kMorseDigits = {
     "-----", ".----", "..---", "...--", "....-", ".....", "-....", "--...", "---..", "----.",
@@ -16,12 +15,10 @@ constexpr std::array<TextView, 10> kMorseDigits = {
 
 // Cells of the letters A-Z.
 constexpr std::array<std::uint8_t, 26> kBrailleLetters = {
-    DotsOf("1"),    DotsOf("12"),   DotsOf("14"),    DotsOf("145"),  DotsOf("15"),
-    DotsOf("124"),  DotsOf("1245"), DotsOf("125"),   DotsOf("24"),   DotsOf("245"),
-    DotsOf("13"),   DotsOf("123"),  DotsOf("134"),   DotsOf("1345"), DotsOf("135"),
-    DotsOf("1234"), DotsOf("12345"), DotsOf("1235"), DotsOf("234"),  DotsOf("2345"),
-    DotsOf("136"),  DotsOf("1236"), DotsOf("2456"),  DotsOf("1346"), DotsOf("13456"),
-    DotsOf("1356"),
+    DotsOf("1"),    DotsOf("12"),   DotsOf("14"),    DotsOf("145"),   DotsOf("15"),   DotsOf("124"),  DotsOf("1245"),
+    DotsOf("125"),  DotsOf("24"),   DotsOf("245"),   DotsOf("13"),    DotsOf("123"),  DotsOf("134"),  DotsOf("1345"),
+    DotsOf("135"),  DotsOf("1234"), DotsOf("12345"), DotsOf("1235"),  DotsOf("234"),  DotsOf("2345"), DotsOf("136"),
+    DotsOf("1236"), DotsOf("2456"), DotsOf("1346"),  DotsOf("13456"), DotsOf("1356"),
 };
 
 // Semaphore letters: {right arm, left arm}, see the header for the positions.
@@ -51,46 +48,45 @@ constexpr FlagDesign Shaped(FlagShape shape, P pattern, std::initializer_list<C>
 }
 
 constexpr std::array<FlagDesign, 26> kLetterFlags = {
-    Shaped(FlagShape::Swallowtail, P::VerticalStripes, {C::White, C::Blue}),         // A
-    Shaped(FlagShape::Swallowtail, P::Plain, {C::Red}),                              // B
-    Square(P::HorizontalStripes, {C::Blue, C::White, C::Red, C::White, C::Blue}),    // C
-    Square(P::HorizontalStripes, {C::Yellow, C::Blue, C::Blue, C::Yellow}),          // D
-    Square(P::HorizontalStripes, {C::Blue, C::Red}),                                 // E
-    Square(P::Diamond, {C::White, C::Red}),                                          // F
-    Square(P::VerticalStripes,
-           {C::Yellow, C::Blue, C::Yellow, C::Blue, C::Yellow, C::Blue}),            // G
-    Square(P::VerticalStripes, {C::White, C::Red}),                                  // H
-    Square(P::Disc, {C::Yellow, C::Black}),                                          // I
-    Square(P::HorizontalStripes, {C::Blue, C::White, C::Blue}),                      // J
-    Square(P::VerticalStripes, {C::Yellow, C::Blue}),                                // K
-    Square(P::Checks, {C::Yellow, C::Black}, 2),                                     // L
-    Square(P::Saltire, {C::Blue, C::White}),                                         // M
-    Square(P::Checks, {C::Blue, C::White}, 4),                                       // N
-    Square(P::DiagonalHalves, {C::Red, C::Yellow}),                                  // O
-    Square(P::Nested, {C::Blue, C::White}),                                          // P
-    Square(P::Plain, {C::Yellow}),                                                   // Q
-    Square(P::Cross, {C::Red, C::Yellow}),                                           // R
-    Square(P::Nested, {C::White, C::Blue}),                                          // S
-    Square(P::VerticalStripes, {C::Red, C::White, C::Blue}),                         // T
-    Square(P::Checks, {C::Red, C::White}, 2),                                        // U
-    Square(P::Saltire, {C::White, C::Red}),                                          // V
-    Square(P::Nested, {C::Blue, C::White, C::Red}),                                  // W
-    Square(P::Cross, {C::White, C::Blue}),                                           // X
-    Square(P::DiagonalStripes, {C::Yellow, C::Red}),                                 // Y
-    Square(P::DiagonalQuarters, {C::Yellow, C::Blue, C::Red, C::Black}),             // Z
+    Shaped(FlagShape::Swallowtail, P::VerticalStripes, {C::White, C::Blue}),                   // A
+    Shaped(FlagShape::Swallowtail, P::Plain, {C::Red}),                                        // B
+    Square(P::HorizontalStripes, {C::Blue, C::White, C::Red, C::White, C::Blue}),              // C
+    Square(P::HorizontalStripes, {C::Yellow, C::Blue, C::Blue, C::Yellow}),                    // D
+    Square(P::HorizontalStripes, {C::Blue, C::Red}),                                           // E
+    Square(P::Diamond, {C::White, C::Red}),                                                    // F
+    Square(P::VerticalStripes, {C::Yellow, C::Blue, C::Yellow, C::Blue, C::Yellow, C::Blue}),  // G
+    Square(P::VerticalStripes, {C::White, C::Red}),                                            // H
+    Square(P::Disc, {C::Yellow, C::Black}),                                                    // I
+    Square(P::HorizontalStripes, {C::Blue, C::White, C::Blue}),                                // J
+    Square(P::VerticalStripes, {C::Yellow, C::Blue}),                                          // K
+    Square(P::Checks, {C::Yellow, C::Black}, 2),                                               // L
+    Square(P::Saltire, {C::Blue, C::White}),                                                   // M
+    Square(P::Checks, {C::Blue, C::White}, 4),                                                 // N
+    Square(P::DiagonalHalves, {C::Red, C::Yellow}),                                            // O
+    Square(P::Nested, {C::Blue, C::White}),                                                    // P
+    Square(P::Plain, {C::Yellow}),                                                             // Q
+    Square(P::Cross, {C::Red, C::Yellow}),                                                     // R
+    Square(P::Nested, {C::White, C::Blue}),                                                    // S
+    Square(P::VerticalStripes, {C::Red, C::White, C::Blue}),                                   // T
+    Square(P::Checks, {C::Red, C::White}, 2),                                                  // U
+    Square(P::Saltire, {C::White, C::Red}),                                                    // V
+    Square(P::Nested, {C::Blue, C::White, C::Red}),                                            // W
+    Square(P::Cross, {C::White, C::Blue}),                                                     // X
+    Square(P::DiagonalStripes, {C::Yellow, C::Red}),                                           // Y
+    Square(P::DiagonalQuarters, {C::Yellow, C::Blue, C::Red, C::Black}),                       // Z
 };
 
 constexpr std::array<FlagDesign, 10> kNumeralPennants = {
-    Shaped(FlagShape::Pennant, P::VerticalStripes, {C::Yellow, C::Red, C::Yellow}),  // 0
-    Shaped(FlagShape::Pennant, P::Disc, {C::White, C::Red}),                         // 1
-    Shaped(FlagShape::Pennant, P::Disc, {C::Blue, C::White}),                        // 2
-    Shaped(FlagShape::Pennant, P::VerticalStripes, {C::Red, C::White, C::Blue}),     // 3
-    Shaped(FlagShape::Pennant, P::Cross, {C::Red, C::White}),                        // 4
-    Shaped(FlagShape::Pennant, P::VerticalStripes, {C::Yellow, C::Blue}),            // 5
-    Shaped(FlagShape::Pennant, P::HorizontalStripes, {C::Black, C::White}),          // 6
-    Shaped(FlagShape::Pennant, P::HorizontalStripes, {C::Yellow, C::Red}),           // 7
-    Shaped(FlagShape::Pennant, P::Cross, {C::White, C::Red}),                        // 8
-    Shaped(FlagShape::Pennant, P::Quarters, {C::White, C::Black, C::Red, C::Yellow}), // 9
+    Shaped(FlagShape::Pennant, P::VerticalStripes, {C::Yellow, C::Red, C::Yellow}),    // 0
+    Shaped(FlagShape::Pennant, P::Disc, {C::White, C::Red}),                           // 1
+    Shaped(FlagShape::Pennant, P::Disc, {C::Blue, C::White}),                          // 2
+    Shaped(FlagShape::Pennant, P::VerticalStripes, {C::Red, C::White, C::Blue}),       // 3
+    Shaped(FlagShape::Pennant, P::Cross, {C::Red, C::White}),                          // 4
+    Shaped(FlagShape::Pennant, P::VerticalStripes, {C::Yellow, C::Blue}),              // 5
+    Shaped(FlagShape::Pennant, P::HorizontalStripes, {C::Black, C::White}),            // 6
+    Shaped(FlagShape::Pennant, P::HorizontalStripes, {C::Yellow, C::Red}),             // 7
+    Shaped(FlagShape::Pennant, P::Cross, {C::White, C::Red}),                          // 8
+    Shaped(FlagShape::Pennant, P::Quarters, {C::White, C::Black, C::Red, C::Yellow}),  // 9
 };
 
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -147,8 +143,8 @@ std::optional<BrailleSign> BrailleFor(char c) {
 std::optional<SemaphorePose> SemaphoreFor(char c) {
     if (IsUpper(c)) return kSemaphoreLetters[static_cast<std::size_t>(c - 'A')];
     if (IsDigit(c)) {
-        SemaphorePose p = kSemaphoreLetters[c == '0' ? static_cast<std::size_t>('K' - 'A')
-                                                     : static_cast<std::size_t>(c - '1')];
+        SemaphorePose p =
+            kSemaphoreLetters[c == '0' ? static_cast<std::size_t>('K' - 'A') : static_cast<std::size_t>(c - '1')];
         p.afterNumeralSign = true;
         return p;
     }

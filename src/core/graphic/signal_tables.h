@@ -68,26 +68,26 @@ std::optional<SemaphorePose> SemaphoreFor(char c);
 enum class FlagColour : std::uint8_t { White, Red, Blue, Yellow, Black };
 enum class FlagShape : std::uint8_t { Square, Swallowtail, Pennant };
 enum class FlagPattern : std::uint8_t {
-    Plain,             // colours[0]
-    VerticalStripes,   // equal stripes, hoist to fly
-    HorizontalStripes, // equal stripes, top to bottom
-    Diamond,           // field colours[0], diamond colours[1] touching the edges
-    Disc,              // field colours[0], disc colours[1]
-    Checks,            // grid x grid checks, colours[0] at the upper hoist corner
-    Saltire,           // field colours[0], diagonal cross colours[1]
-    Cross,             // field colours[0], upright cross colours[1]
-    Nested,            // squares from the edge inwards: colours[0], [1], ([2])
-    DiagonalHalves,    // colours[0] above the diagonal from upper hoist to lower fly
-    DiagonalQuarters,  // triangles: top, fly, bottom, hoist
-    DiagonalStripes,   // stripes rising towards the fly, colours[0] at the upper hoist
-    Quarters,          // upper hoist, upper fly, lower hoist, lower fly
+    Plain,              // colours[0]
+    VerticalStripes,    // equal stripes, hoist to fly
+    HorizontalStripes,  // equal stripes, top to bottom
+    Diamond,            // field colours[0], diamond colours[1] touching the edges
+    Disc,               // field colours[0], disc colours[1]
+    Checks,             // grid x grid checks, colours[0] at the upper hoist corner
+    Saltire,            // field colours[0], diagonal cross colours[1]
+    Cross,              // field colours[0], upright cross colours[1]
+    Nested,             // squares from the edge inwards: colours[0], [1], ([2])
+    DiagonalHalves,     // colours[0] above the diagonal from upper hoist to lower fly
+    DiagonalQuarters,   // triangles: top, fly, bottom, hoist
+    DiagonalStripes,    // stripes rising towards the fly, colours[0] at the upper hoist
+    Quarters,           // upper hoist, upper fly, lower hoist, lower fly
 };
 struct FlagDesign {
     FlagShape shape = FlagShape::Square;
     FlagPattern pattern = FlagPattern::Plain;
     std::uint8_t count = 1;  // colours used
     std::array<FlagColour, 6> colours{};
-    std::uint8_t grid = 0;   // Checks only
+    std::uint8_t grid = 0;  // Checks only
 };
 std::optional<FlagDesign> SignalFlagFor(char c);
 

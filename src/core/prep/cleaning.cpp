@@ -1,26 +1,26 @@
 #include "core/prep/cleaning.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 
 namespace lettrix {
 namespace {
 
-constexpr std::array<TextView, 10> kDigitWordsPlain = {
-    "NULL", "EINS", "ZWEI", "DREI", "VIER", "FUENF", "SECHS", "SIEBEN", "ACHT", "NEUN"};
-constexpr std::array<TextView, 10> kDigitWordsSlash = {
-    "NULL/", "EINS/", "ZWEI/", "DREI/", "VIER/", "FUENF/", "SECHS/", "SIEBEN/", "ACHT/", "NEUN/"};
-constexpr std::array<TextView, 10> kDigitWordsX = {
-    "NULLX", "EINSX", "ZWEIX", "DREIX", "VIERX", "FUENFX", "SECHSX", "SIEBENX", "ACHTX", "NEUNX"};
-constexpr std::array<TextView, 10> kDigitWordsSpace = {
-    "NULL ", "EINS ", "ZWEI ", "DREI ", "VIER ", "FUENF ", "SECHS ", "SIEBEN ", "ACHT ", "NEUN "};
+constexpr std::array<TextView, 10> kDigitWordsPlain = {"NULL",  "EINS",  "ZWEI",   "DREI", "VIER",
+                                                       "FUENF", "SECHS", "SIEBEN", "ACHT", "NEUN"};
+constexpr std::array<TextView, 10> kDigitWordsSlash = {"NULL/",  "EINS/",  "ZWEI/",   "DREI/", "VIER/",
+                                                       "FUENF/", "SECHS/", "SIEBEN/", "ACHT/", "NEUN/"};
+constexpr std::array<TextView, 10> kDigitWordsX = {"NULLX",  "EINSX",  "ZWEIX",   "DREIX", "VIERX",
+                                                   "FUENFX", "SECHSX", "SIEBENX", "ACHTX", "NEUNX"};
+constexpr std::array<TextView, 10> kDigitWordsSpace = {"NULL ",  "EINS ",  "ZWEI ",   "DREI ", "VIER ",
+                                                       "FUENF ", "SECHS ", "SIEBEN ", "ACHT ", "NEUN "};
 
 // The number-word column of each mode; null where digits stay digits.
 constexpr std::array<const std::array<TextView, 10>*, kCleaningModeCount> kDigitColumn = {
-    &kDigitWordsPlain, nullptr, nullptr, &kDigitWordsSlash, &kDigitWordsX,
-    nullptr, &kDigitWordsSpace, &kDigitWordsSpace, &kDigitWordsPlain};
+    &kDigitWordsPlain, nullptr,           nullptr,           &kDigitWordsSlash, &kDigitWordsX,
+    nullptr,           &kDigitWordsSpace, &kDigitWordsSpace, &kDigitWordsPlain};
 
 constexpr CleaningRule Stay{CleaningRule::Stays, {}};
 constexpr CleaningRule Remove{CleaningRule::Removed, {}};
@@ -30,21 +30,17 @@ constexpr CleaningRule Replace(TextView t) { return CleaningRule{CleaningRule::R
 using ModeRow = std::array<CleaningRule, kCleaningModeCount>;
 // A line break (CR) becomes a space in modes 5 and 6 too, so that words on
 // two lines stay apart.
-const ModeRow kCrRule = {Remove, Remove, Remove, Replace(" "), Replace(" "),
+const ModeRow kCrRule = {Remove,       Remove,       Remove,       Replace(" "), Replace(" "),
                          Replace(" "), Replace(" "), Replace(" "), Remove};
-const ModeRow kSpaceRule = {Remove, Remove, Remove, Replace("/"), Replace("X"),
-                            Stay, Stay, Stay, Remove};
+const ModeRow kSpaceRule = {Remove, Remove, Remove, Replace("/"), Replace("X"), Stay, Stay, Stay, Remove};
 const ModeRow kBracketRule = {Remove, Remove, Remove, Remove, Remove, Stay, Remove, Remove, Remove};
-const ModeRow kCommaRule = {Remove, Remove, Remove, Replace("/"), Remove,
-                            Remove, Remove, Stay, Remove};
-const ModeRow kHyphenRule = {Remove, Remove, Remove, Replace("/"), Remove,
-                             Stay, Remove, Replace(","), Remove};
+const ModeRow kCommaRule = {Remove, Remove, Remove, Replace("/"), Remove, Remove, Remove, Stay, Remove};
+const ModeRow kHyphenRule = {Remove, Remove, Remove, Replace("/"), Remove, Stay, Remove, Replace(","), Remove};
 const ModeRow kPeriodRule = {Remove, Remove, Stay, Stay, Replace("X"), Stay, Remove, Stay, Remove};
 
 constexpr std::array<bool, 256> MakeCharacterSet() {
     std::array<bool, 256> set{};
-    for (unsigned char c : {13, 32, 40, 41, 44, 45, 46, 59, 196, 214, 220, 223, 228, 246, 252})
-        set[c] = true;
+    for (unsigned char c : {13, 32, 40, 41, 44, 45, 46, 59, 196, 214, 220, 223, 228, 246, 252}) set[c] = true;
     for (int c = '0'; c <= '9'; ++c) set[static_cast<std::size_t>(c)] = true;
     for (int c = 'A'; c <= 'Z'; ++c) set[static_cast<std::size_t>(c)] = true;
     return set;
@@ -76,18 +72,23 @@ RuleTable BuildTable(int mode, bool sharpS) {
         switch (b) {
             case 13: r = kCrRule[mode]; break;
             case ' ': r = kSpaceRule[mode]; break;
-            case '(': case ')': case ';': r = kBracketRule[mode]; break;
+            case '(':
+            case ')':
+            case ';': r = kBracketRule[mode]; break;
             case ',': r = kCommaRule[mode]; break;
             case '-': r = kHyphenRule[mode]; break;
             case '.': r = kPeriodRule[mode]; break;
-            case 'J': case 'j': r = Replace(mode == 8 ? "I" : "J"); break;
-            case 196: case 228: r = Replace("AE"); break;
-            case 214: case 246: r = Replace("OE"); break;
-            case 220: case 252: r = Replace("UE"); break;
+            case 'J':
+            case 'j': r = Replace(mode == 8 ? "I" : "J"); break;
+            case 196:
+            case 228: r = Replace("AE"); break;
+            case 214:
+            case 246: r = Replace("OE"); break;
+            case 220:
+            case 252: r = Replace("UE"); break;
             case 223: r = Replace(sharpS ? "SS" : "SZ"); break;
             default:
-                if (b >= '0' && b <= '9' && kDigitColumn[mode] != nullptr)
-                    r = Replace((*kDigitColumn[mode])[b - '0']);
+                if (b >= '0' && b <= '9' && kDigitColumn[mode] != nullptr) r = Replace((*kDigitColumn[mode])[b - '0']);
                 break;
         }
         t.rules[b] = r;
@@ -96,10 +97,10 @@ RuleTable BuildTable(int mode, bool sharpS) {
         const unsigned char up = Byte(UpCase(static_cast<char>(b)));
         t.passes[b] = kCharacterSet[up] && t.rules[up].kind == CleaningRule::Stays;
         const CleaningRule& rule = t.rules[up];
-        const TextView written = !kCharacterSet[up]                     ? TextView()
-                                 : rule.kind == CleaningRule::Stays     ? TextView(reinterpret_cast<const char*>(&up), 1)
-                                 : rule.kind == CleaningRule::Removed   ? TextView()
-                                                                        : rule.replacement;
+        const TextView written = !kCharacterSet[up]                   ? TextView()
+                                 : rule.kind == CleaningRule::Stays   ? TextView(reinterpret_cast<const char*>(&up), 1)
+                                 : rule.kind == CleaningRule::Removed ? TextView()
+                                                                      : rule.replacement;
         t.full[b] = !kCharacterSet[up];
         t.quickCode[b] = {};
         for (std::size_t i = 0; i < written.size(); ++i) t.quickCode[b][i] = written[i];
@@ -124,9 +125,7 @@ const RuleTable& TableFor(int mode, bool sharpS) {
 
 bool InCleaningCharacterSet(unsigned char byte) { return kCharacterSet[byte]; }
 
-CleaningRule CleaningRuleFor(unsigned char byte, int mode, bool sharpS) {
-    return TableFor(mode, sharpS).rules[byte];
-}
+CleaningRule CleaningRuleFor(unsigned char byte, int mode, bool sharpS) { return TableFor(mode, sharpS).rules[byte]; }
 
 TextView DigitWord(char digit, int mode) {
     if (digit < '0' || digit > '9' || kDigitColumn[mode] == nullptr) return {};
@@ -159,8 +158,10 @@ Text CleanInputText(TextView text, int mode, bool sharpS, const StepObserver& ob
         }
     };
     auto dropFront = [&] {
-        if (pending.empty()) ++next;
-        else pending.pop_back();
+        if (pending.empty())
+            ++next;
+        else
+            pending.pop_back();
     };
     auto advance = [&] {
         done.push_back(front());

@@ -47,19 +47,18 @@ constexpr bool IsJoinedWithC(char c) { return c == 'h' || c == 'k' || c == 'H' |
 // The same rules by raw byte (upper-casing folded in) for the scan without an
 // observer, laid out so that most steps are one 16-byte copy without a branch.
 struct PackedRule {
-    char bytes[12];        // what the character writes ("X" for a space, "C" for C)
-    unsigned char length;  // how many of the bytes count
-    unsigned char space;   // 1: writes nothing right after an "X"
-    unsigned char letterC; // 1: becomes "Q" together with a following h, k, H, K
-    unsigned char endsX;   // 1: the text ends with "X" afterwards; deleted: 2 (unchanged)
+    char bytes[12];         // what the character writes ("X" for a space, "C" for C)
+    unsigned char length;   // how many of the bytes count
+    unsigned char space;    // 1: writes nothing right after an "X"
+    unsigned char letterC;  // 1: becomes "Q" together with a following h, k, H, K
+    unsigned char endsX;    // 1: the text ends with "X" afterwards; deleted: 2 (unchanged)
 };
 static_assert(sizeof(PackedRule) == 16);
 
 constexpr std::array<PackedRule, 256> MakePackedRules() {
     std::array<PackedRule, 256> packed{};
     for (int b = 0; b < 256; ++b) {
-        const char raised = (b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A')
-                                                   : static_cast<char>(b);
+        const char raised = (b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A') : static_cast<char>(b);
         const EnigmaRule& rule = kEnigmaRules[static_cast<unsigned char>(raised)];
         PackedRule& p = packed[static_cast<std::size_t>(b)];
         switch (rule.kind) {
@@ -77,14 +76,11 @@ constexpr std::array<PackedRule, 256> MakePackedRules() {
                 p.endsX = 1;
                 break;
             case EnigmaRule::Replaced:
-                for (std::size_t j = 0; j < rule.replacement.size(); ++j)
-                    p.bytes[j] = rule.replacement[j];
+                for (std::size_t j = 0; j < rule.replacement.size(); ++j) p.bytes[j] = rule.replacement[j];
                 p.length = static_cast<unsigned char>(rule.replacement.size());
                 p.endsX = rule.replacement.back() == 'X';
                 break;
-            case EnigmaRule::Deleted:
-                p.endsX = 2;
-                break;
+            case EnigmaRule::Deleted: p.endsX = 2; break;
         }
     }
     return packed;
@@ -93,9 +89,7 @@ constexpr std::array<PackedRule, 256> kPackedRules = MakePackedRules();
 
 }  // namespace
 
-bool InEnigmaCharacterSet(unsigned char byte) {
-    return kEnigmaRules[byte].kind != EnigmaRule::Deleted;
-}
+bool InEnigmaCharacterSet(unsigned char byte) { return kEnigmaRules[byte].kind != EnigmaRule::Deleted; }
 
 EnigmaRule EnigmaRuleFor(unsigned char byte) { return kEnigmaRules[byte]; }
 
@@ -170,9 +164,7 @@ Text PrepareEnigmaText(TextView text, const StepObserver& observer) {
         const EnigmaRule& rule = kEnigmaRules[static_cast<unsigned char>(raised)];
         ++next;
         switch (rule.kind) {
-            case EnigmaRule::Stays:
-                done.push_back(raised);
-                break;
+            case EnigmaRule::Stays: done.push_back(raised); break;
             case EnigmaRule::Space:
                 // A run of spaces, or a space after any "X", adds nothing.
                 if (done.empty() || done.back() != 'X') done.push_back('X');
@@ -185,11 +177,8 @@ Text PrepareEnigmaText(TextView text, const StepObserver& observer) {
                     done.push_back('C');
                 }
                 break;
-            case EnigmaRule::Replaced:
-                done.append(rule.replacement);
-                break;
-            case EnigmaRule::Deleted:
-                break;
+            case EnigmaRule::Replaced: done.append(rule.replacement); break;
+            case EnigmaRule::Deleted: break;
         }
         observer(StepView(done, kNothingPending, text.substr(next)));
     }

@@ -58,11 +58,11 @@ Text CheckSettings(const MorseSoundSettings& settings);
 
 // Durations in samples.
 struct MorseTiming {
-    std::size_t unit = 0;         // dot, and the gap inside a letter
-    std::size_t dash = 0;         // 3 units
-    std::size_t letterGap = 0;    // 3 units, or 3 stretched units (Farnsworth)
-    std::size_t wordGap = 0;      // 7 units, or 7 stretched units (Farnsworth)
-    std::size_t ramp = 0;         // rise and fall of each tone
+    std::size_t unit = 0;       // dot, and the gap inside a letter
+    std::size_t dash = 0;       // 3 units
+    std::size_t letterGap = 0;  // 3 units, or 3 stretched units (Farnsworth)
+    std::size_t wordGap = 0;    // 7 units, or 7 stretched units (Farnsworth)
+    std::size_t ramp = 0;       // rise and fall of each tone
 };
 // The durations for valid settings (see CheckSettings).
 MorseTiming TimingFor(const MorseSoundSettings& settings);

@@ -22,9 +22,9 @@ std::optional<std::array<char, kWavHeaderSize>> WavHeader(std::uint32_t sampleRa
     std::memcpy(h.data(), "RIFF", 4);
     Put32(h.data() + 4, 36 + dataBytes);
     std::memcpy(h.data() + 8, "WAVEfmt ", 8);
-    Put32(h.data() + 16, 16);              // size of the format chunk
-    Put16(h.data() + 20, 1);               // PCM
-    Put16(h.data() + 22, 1);               // mono
+    Put32(h.data() + 16, 16);  // size of the format chunk
+    Put16(h.data() + 20, 1);   // PCM
+    Put16(h.data() + 22, 1);   // mono
     Put32(h.data() + 24, sampleRate);
     Put32(h.data() + 28, sampleRate * 2);  // bytes per second
     Put16(h.data() + 32, 2);               // bytes per sample frame
