@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the code converters on 16 MiB of text.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of lettrix-cli's input conversion (UTF-8 to Windows-1252 with
 // line breaks as CR LF) and of the whole-text steps behind clean and enigma,
 // on 16 MiB of German UTF-8 text, in 256 KiB blocks as the tool reads it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the text preparation: ENIGMA / Raster 44, block grouping and
 // the cleaning, on mixed German text.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Morse sound: making one minute of sound, piece by piece into a reused
 // buffer, as playback and lettrix-cli morse-sound do.
 #include <benchmark/benchmark.h>

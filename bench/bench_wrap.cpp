@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display line index of the output panes over 16 MiB: a binary listing
 // (one paragraph of eight-digit groups), a text of words and line breaks, and
 // one run without a space (wrapped anywhere).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the Morse and Braille encoders and of the decoders of written
 // codes (teleprinter groups, spelling words, Morse, Braille dots) on 16 MiB of
 // input, whole (Arg 0) and in 1 MiB pieces. Bytes processed are input bytes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole-process figures of lettrix-cli: time against xxd -b and od, the
 # decoder and the whole-text commands, and peak memory on 200 MB.
 #

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times `lettrix-cli ascii --raw` against `od -An -v -tu1` and
 # `lettrix-cli binary --raw` against `xxd -b` on the same random file, whole
 # process each, output through a pipe (hyperfine --output=pipe) so that no

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages Lettrix needs to build, run and test,
 # skipping those already present. Run as root.
 set -euo pipefail

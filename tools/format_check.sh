@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the C++ sources are formatted as .clang-format says
 # (clang-format 14, Debian's clang-format). With --fix, formats them.
 #   bash tools/format_check.sh [--fix]

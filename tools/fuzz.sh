@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the core text transforms (fuzz_text) and lettrix-cli's driver
 # (fuzz_cli) with libFuzzer under ASan and UBSan, each for SECONDS, starting
 # from the seed corpora in tests/fuzz/corpus. New inputs go to a temporary

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the bitmap check and decoder of the picture cells with libFuzzer
 # (clang, ASan + UBSan), seeded with the generated picture set.
 #   tools/fuzz_bitmap.sh [SECONDS]   (default 180)

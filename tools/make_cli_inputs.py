@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the inputs of the lettrix-cli figures into a folder:
 
   random64.bin   64 MiB of random bytes

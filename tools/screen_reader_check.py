@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Operates a running Lettrix through the accessibility bus (AT-SPI), as a
 screen reader does: finds controls by their accessible names, types into the
 input pane, picks a cleaning mode, presses "Eingabetext bereinigen" and reads

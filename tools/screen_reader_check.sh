@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts Lettrix on a virtual X display with the accessibility bus and
 # operates it through AT-SPI like a screen reader (tools/screen_reader_check.py).
 # Needs a release build (bash tools/run.sh or cmake --build --preset release);

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Operates a running Lettrix through the accessibility bus for the
 screenshots of tools/screens.sh: "main" cleans the sample text, "pictavo"
 opens "Pictavo" with the flags and fills its grid. Exit 0 when every button

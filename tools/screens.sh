@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of both windows on virtual screens of 1920 x 1080 and
 # 1366 x 768 at scale factors 1, 1.25 and 2 (docs/screens/main-*.png and
 # pictavo-*.png). Lettrix is operated through the accessibility bus

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshot of the main window for the AppStream metadata
 # (docs/screenshot-main.png): starts Lettrix on a virtual display, cleans the
 # greeting text and captures the window. Needs xvfb, xauth, xdotool and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Lettrix and runs the whole test suite:
 # once in the release build and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer. Window tests run on Qt's offscreen platform.

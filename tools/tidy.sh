@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy (Debian's clang-tidy, checks in .clang-tidy) over the
 # project's own sources in the compile database of a build (default
 # build/release; configure it first). Files given as arguments narrow the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Eingabetext bereinigen" on a full 65,535-character pane, end to end:
 // reading the pane, the cleaning, writing the pane and the counts.
 #include <benchmark/benchmark.h>

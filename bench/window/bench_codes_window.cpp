@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every code converter button on a full 65,535-character pane, end to end:
 // reading the pane and the working state, the conversion, writing the panes
 // and the counts. The button is enabled again before every click.

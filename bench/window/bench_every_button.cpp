@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every button of both windows on a 65,535-character text, end to end: the
 // click and the paint of the windows afterwards (QWidget::grab renders every
 // control in sight, the visible part of each pane included).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Code eintragen" over all 312 cells with the generated picture set, in each
 // family: the placeholder into every cell, then one picture per character.
 // The pictures are found next to the benchmark program, in the build's

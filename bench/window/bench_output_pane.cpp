@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output pane with a 90 MiB binary listing (10 MiB of text, nine
 // characters each): converting and writing it into Memo2 and painting what
 // is in sight, and scrolling to its end. Both should cost about the same at

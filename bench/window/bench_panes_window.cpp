@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Large texts in the panes, end to end including the paint of what is
 // visible: pasting into the input pane, cleaning it, writing a binary
 // listing of it, scrolling to the end. Sizes from 64 KiB to 10 MiB show

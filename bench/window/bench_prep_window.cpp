@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "ENIGMA - Raster 44" and a block button on a full 65,535-character pane,
 // end to end: reading the pane, the preparation or grouping, writing the pane
 // and the counts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full grid as a sheet with the key: 312 signs and the family's 44 in the
 // key, from the generated picture set, to a PDF and to 300 dpi PNGs, files
 // written (in a temporary folder). Then the same sheet's pages drawn alone.

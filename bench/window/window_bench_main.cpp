@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the window benchmarks inside a Qt application on the offscreen
 // platform, with the warning box and the error display silenced.
 #include <benchmark/benchmark.h>

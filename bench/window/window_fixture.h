@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both windows with recording presenters, for timing whole button clicks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The captions of the four block buttons. A block button's caption is its
 // toggle state: its own generate caption while the pane shows the working
 // text, the restore caption while a block layout may be shown.

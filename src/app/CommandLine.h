@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options of `lettrix`, read before any window is made, so that --help,
 // --version and a wrong option need no display.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: input and output panes, counts, cleaning modes and the
 // button column. Handlers set controls, call the core and show results.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handlers of the code converters: Polybius squares, spelling alphabets,
 // teleprinter codes, ASCII listing, binary and decimal codes.
 //

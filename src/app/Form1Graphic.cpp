@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Launchers of the graphic code window: each chooses the picture family and
 // shows the window. The grid is filled only by its "Code eintragen".
 #include "app/Form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar of the main window: files, editing of the panes, the
 // converters of the "Codes" menu and the help. createMenus() builds it; the
 // bar sits above the laid-out area, which moves down by its height.

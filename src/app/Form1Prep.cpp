@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ENIGMA / Raster 44 preparation and the block buttons.
 #include <array>
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "&Wiederholen" (reset) and "Eingabe löschen".
 #include "app/BlockCaptions.h"
 #include "app/Form1.h"

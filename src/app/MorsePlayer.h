@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "MORSE abspielen": plays a text as Morse sound on the sound device, and
 // "MORSE-Ton einstellen": speed and tone, remembered for the run. Two
 // actions that a menu takes; the same action starts and stops the sound.

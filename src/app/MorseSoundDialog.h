@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "MORSE-Ton": speed, Farnsworth spacing and pitch of the Morse sound.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `lettrix --sheet ...`: a sheet of signs written to a file without any
 // window, on Qt's offscreen platform unless another one is asked for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared working state through which the actions of both windows talk
 // to each other. One instance lives for the whole run of the program.
 #pragma once

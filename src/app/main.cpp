@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: the options, Qt's texts in German, the program icon and
 // the picture folder; then the main window, the hidden graphic code window,
 // and the event loop until the main window closes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Code-Tafeln": one page per code, drawn from the core's tables. On the
 // pages of the four picture families every sign is a key: a click (or Enter
 // or Space on the focused sign) hands its character to onSign. "Drucken…"

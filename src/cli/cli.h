@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lettrix-cli: the command-line tool on the Qt-free core.
 //
 //   lettrix-cli COMMAND [OPTIONS] [FILE]

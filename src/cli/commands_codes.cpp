@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands of the code converters: Polybius, spelling alphabets, teleprinter
 // codes, Morse and Braille as text, ASCII / binary / decimal codes.
 #include <ostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands of the graphic code window: the picture names of "Code eintragen".
 #include "cli/cli.h"
 #include "core/graphic/picture_names.h"

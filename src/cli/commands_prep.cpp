@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands of the text preparation: cleaning, ENIGMA / Raster 44, blocks.
 #include "cli/cli.h"
 #include "core/messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Morse as sound: a WAV file of the text keyed as Morse code.
 #include <cerrno>
 #include <cstring>

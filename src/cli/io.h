@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input and output of lettrix-cli: the input read block by block from a file
 // or a stream, and the checked writing of results.
 #pragma once

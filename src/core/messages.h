@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The warning texts the program shows (Windows-1252), shared by the windows
 // and the command-line tool.
 #pragma once

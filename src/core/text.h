@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts of the program: byte strings in Windows-1252, and the small helpers
 // every module shares (upper-casing, number texts).
 #pragma once

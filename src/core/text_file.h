@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a file opened into the input pane: UTF-8 when the bytes are
 // valid UTF-8, else Windows-1252 as they are.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 input to the program's texts, piece by piece: the conversion of
 // Utf8ToCp1252 followed by NormalizeLineBreaks, and a leading byte order
 // mark (U+FEFF) dropped, for input that arrives in blocks. A UTF-8 sequence

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a pane in a fixed-pitch font breaks a text into display lines.
 //
 // Every character takes one column. CR LF, a lone CR and a lone LF each end

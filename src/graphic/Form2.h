@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphic code window "Pictavo": the text as a grid of pictures.
 #pragma once
 

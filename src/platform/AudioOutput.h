@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound output: 16-bit mono samples pulled from a source and played on the
 // default sound device. Behind a small interface that tests replace, so that
 // they run without a sound device and see what is played.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows laid out at fixed positions on a screen too small for them: the
 // window opens inside the available screen area, and when it is smaller than
 // the client area its controls scroll under two scroll bars instead of

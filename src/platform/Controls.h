@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thin layer that gives Qt widgets the behaviour the program expects of
 // its controls: Windows-1252 texts in panes and edits, captions with "&"
 // accelerators that also name the control for screen readers, bitmap buttons

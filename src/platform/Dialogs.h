@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The warning box and the error display of the program. Both sit behind a
 // small presenter interface that tests replace, so that nothing blocks.
 #pragma once

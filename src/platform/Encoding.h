@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between the program's Windows-1252 texts and Qt strings.
 #pragma once
 

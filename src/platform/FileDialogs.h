@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs of the program (open a text, save the output). Like the
 // warning box they sit behind a small chooser interface that tests replace.
 #pragma once

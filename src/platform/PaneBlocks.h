@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the input pane holds a long text. Qt lays out a text block (a
 // paragraph) whole and keeps one entry per block, so a pane with one
 // paragraph of megabytes, or with hundreds of thousands of short lines, is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture cells: controls that load a BMP file by name and draw it at its own
 // size from their top-left corner, clipped, neither stretched nor centred.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the picture files of the graphic code window are read from: the
 // working directory, the picture set installed or built beside the program,
 // or a folder given on the command line. Chosen once at start; every picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files of large pages, quickly: libpng with the "up" filter on every row
 // and fast compression. A sheet's page is mostly white and its rows repeat,
 // which that filter catches at a fraction of the cost of the adaptive choice

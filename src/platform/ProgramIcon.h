@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program icon, drawn from the scalable picture built into the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Read-only text pane for long results. It keeps the text once, as its
 // Windows-1252 bytes, with an index of where each display line starts, and
 // paints only the lines in sight, so writing and showing a text costs the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs of printing and saving a sheet of signs: the sheet's options,
 // the print preview and the file dialog. Like the warning box they sit behind
 // an interface that tests replace, so that nothing blocks.

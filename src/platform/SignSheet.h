@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sheet of signs to print or to save: the signs the grid of "Pictavo"
 // shows, large, in reading order, wrapped to the page (layout in
 // core/graphic/sheet_layout.h).

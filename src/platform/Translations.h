@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts in German: the context menus of the panes, the buttons of
 // the message boxes, the file dialogs. The program speaks German whatever
 // the user's locale.

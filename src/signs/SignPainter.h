@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing of the signs of the four picture families from the code tables of
 // the core. One drawing for every size: the picture generator draws the
 // 59 x 59 BMPs with it, the sheets draw the same signs at print resolution.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's two windows on Qt's offscreen platform, with the warning box
 // and the error display replaced by recorders so that nothing blocks.
 #pragma once

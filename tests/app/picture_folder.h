@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A temporary working directory holding picture files made by the test.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lettrix --sheet as a shell sees it, without a display: the sheet in each
 # format and family, the text from a file or standard input, exit codes.
 #   sheet_cli_test.sh LETTRIX

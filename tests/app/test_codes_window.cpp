@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the code converters (Polybius squares, spelling alphabets,
 // teleprinter codes, ASCII listing, binary and decimal codes), through real
 // clicks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start state, toolkit behaviour, and the cleaning button.
 #include <QAccessible>
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphic code window: its grid, "Code eintragen" in the four picture
 // families, every way a picture load can fail, hostile picture files, and the
 // launchers of the main window. Each test runs in a working directory of its

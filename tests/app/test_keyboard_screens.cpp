@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both windows by keyboard and on any screen: the tab order, Enter, Space
 // and Escape, focus after an action disables the focused control, readable
 // counts, captions that fit their controls, row labels level with the lines

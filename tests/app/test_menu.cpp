@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menu bar: its place above the laid-out area and its
 // accelerators, opening and saving files, the editing entries, the
 // converters of "Codes" and the code tables, through real menu actions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "MORSE abspielen" in the "Codes" menu, with the sound output replaced by a
 // stub that records what is played, and without any sound device.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input pane with any data and any size: pasting and dropping what is
 // not text, long texts held in bounded blocks, editing and copying across
 // their seams, and the wait cursor of the actions.

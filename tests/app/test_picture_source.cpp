@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the pictures come from: the working directory when it holds them,
 // else the picture set beside the program (installed or in the build tree),
 // or the folder given by --pictures; when no folder holds them the error

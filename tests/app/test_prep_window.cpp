@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: "ENIGMA - Raster 44" and the four block buttons, through
 // real clicks.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-only output pane: its text byte for byte, its wrapping against
 // Qt's own layout of the same text, selection by keys and mouse, the
 // clipboard, the context menu, the accessible text field.

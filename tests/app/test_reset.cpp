@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "&Wiederholen" (reset) and "Eingabe löschen" after the actions a user may
 // have taken: the state of every control of both windows and of the shared
 // working state is compared with the state before the click, so that what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheets of signs: each family to PDF (read back through pdftoppm), PNG
 // and SVG, every sign where the layout puts it and in its colours, labels,
 // page counts, a user's own picture, and the two buttons of "Pictavo" with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program sets up before its windows: Qt's texts in German, the
 // program icon, and the options of the command line.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs lettrix-cli's driver in the test process and keeps what it wrote.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Completes lettrix-cli command lines with the installed bash-completion
 # framework and the program's completion script, and checks the candidates.
 #   completion_test.sh SOURCE_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lettrix-cli as a process: failed writes, too little memory, file errors,
 # exit codes and the version.
 #   process_test.sh LETTRIX_CLI VERSION SANITIZED(0/1)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual page and the bash completion name every command and option that
 // --help lists.
 #include <gtest/gtest.h>

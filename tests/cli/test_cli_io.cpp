@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How lettrix-cli reads and writes: block by block, from streams that cannot
 // be read twice, from files, and what it says when reading or writing fails.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lettrix-cli morse-sound: a WAV file whose samples are the generator's.
 #include <gtest/gtest.h>
 

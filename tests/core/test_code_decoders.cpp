@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoders of written codes (teleprinter groups, spelling words, Morse,
 // Braille dots) and the Morse and Braille encoders: examples, a literal slow
 // oracle for each decoder compared on seeded random texts, and the round

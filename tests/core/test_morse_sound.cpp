@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Morse sound generator, checked from the samples alone: the keying
 // pattern recovered from the tone's envelope, the lengths, and the edges.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of the printed sheets: how many signs a row and a page take,
 // and that a page ends only between rows, on every page size and option.
 #include <gtest/gtest.h>

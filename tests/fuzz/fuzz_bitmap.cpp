@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the bitmap check and decoder of the picture cells:
 // any bytes must give a picture or "Bitmap ist ungültig", never a crash, a
 // hang or a large allocation. Built by tools/fuzz_bitmap.sh, not by the

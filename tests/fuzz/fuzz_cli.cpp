@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the command-line driver: arguments and input from the
 // fuzzer. Whatever they are, the exit code is 0, 1 or 2, a non-zero exit
 // always says why on standard error, and a success says nothing there but at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the core text transforms, checking properties rather
 // than only the absence of crashes:
 //   - each cleaning mode writes only the characters that mode can write, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program icon at the sizes of the hicolor icon theme:
 //   lettrix_icon_renderer ICON.svg OUTDIR
 // writes OUTDIR/<n>x<n>/apps/lettrix.png for n = 16 ... 256 and copies the

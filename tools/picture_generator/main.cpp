@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws Lettrix's picture set: every 59 x 59 BMP the four families of the
 // graphic code window can ask for after cleaning or the ENIGMA preparation,
 // the placeholder flag0.bmp, and one contact sheet PNG per family.

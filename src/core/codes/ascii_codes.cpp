@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/codes/ascii_codes.h"
 
 #include "core/codes/code_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character codes: decimal, hexadecimal and binary listings of a text, and
 // the decoding of binary groups and decimal codes back into characters.
 #pragma once

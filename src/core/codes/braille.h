@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Braille as text, both ways, with the cells of the Braille pictures
 // (signal_codes::BrailleFor): each cell written as its raised dots ("145"
 // for D), one space after every cell, "/ " for a space between words.

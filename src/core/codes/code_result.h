@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result of the converters that fill both output panes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A code table that maps each byte to a short code text (possibly empty), and
 // the loop that writes the codes of a whole text.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Morse code as text, both ways, with the signs of the Morse pictures
 // (signal_codes::MorseCode): dots and dashes, one space after every sign,
 // "/ " for a space between words.

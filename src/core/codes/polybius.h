@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Polybius squares 5 x 5 and 6 x 6: text to digit pairs and back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spelling alphabets: each letter A-Z spelled in the international and in
 // the German spelling alphabet.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five-unit teleprinter codes CCITT-2 (Murray), CCITT-2 mirrored and
 // CCITT-1 (Baudot): text to code groups (no shift groups) and back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The token scan the decoders of written codes share: a text cut into tokens
 // at separator bytes, with the line breaks reported on their own so that a
 // decoder can keep the lines of its input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names of the picture files of the graphic code window.
 //
 // A picture name is the family's prefix, one name character derived from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of a printed or exported sheet of signs: the signs in reading
 // order, row by row inside the page's margins, a new page only between two
 // rows. All lengths in millimetres, from the top-left corner of the page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code tables behind the picture set: Morse strings, Braille cells,
 // semaphore arm positions and signal flag designs, one table per code. The
 // picture generator draws every picture from these tables.

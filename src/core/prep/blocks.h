@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grouping of a text into blocks of two to five characters, and what the
 // four block buttons of the main window take from it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cleaning of the input text under the nine cleaning modes.
 #pragma once
 

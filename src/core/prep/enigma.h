@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ENIGMA / Raster 44 preparation: capitals only, no line breaks, umlauts
 // and "ß" spelled out, punctuation as words framed by X, digits as number
 // words followed by X, one X for a run of spaces, CH and CK as Q.

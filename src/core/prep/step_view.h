@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of an in-place scan after one step, as a step observer sees it.
 //
 // The scans keep the text as three parts: the finished part before the scan

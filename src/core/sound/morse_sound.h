@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Morse as sound: a text becomes 16-bit mono PCM samples of a keyed tone.
 //
 // Timing after ITU-R M.1677-1, in units: dot 1, dash 3, gap inside a letter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header of a WAV file (RIFF, PCM) for 16-bit mono samples, so that the
 // samples can follow it as they are made.
 #pragma once
