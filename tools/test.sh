@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds Lettrix and runs the whole test suite:
-# once in the release build and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Window tests run on Qt's offscreen platform.
+# Installs what is missing, checks the formatting, builds Lettrix and runs
+# the whole test suite: once in the release build and once under
+# AddressSanitizer and UndefinedBehaviorSanitizer; then clang-tidy over the
+# release build's compile database and a short run of each fuzzer. Window
+# tests run on Qt's offscreen platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 export QT_QPA_PLATFORM=offscreen
+echo "=== formatting"
+bash tools/format_check.sh
 jobs=$(nproc)
 for preset in release sanitize; do
     echo "=== $preset build"
@@ -15,5 +19,7 @@ for preset in release sanitize; do
     echo "=== $preset tests"
     ctest --preset "$preset" -j "$jobs"
 done
+echo "=== clang-tidy"
+bash tools/tidy.sh build/release
 echo "=== fuzzing (20 s each on the seed corpora)"
 bash tools/fuzz.sh 20
