@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every button of both windows on a 65,535-character text, end to end: the
-// click and the paint of the windows afterwards (QWidget::grab renders every
-// control in sight, the visible part of each pane included).
+// click and the paint it causes (the regions it made dirty, painted when
+// the event loop runs); with full_repaint:1 instead a repaint of both whole
+// windows (QWidget::grab renders every control in sight).
 #include <benchmark/benchmark.h>
 
 #include "core/codes/ascii_codes.h"
@@ -71,11 +72,21 @@ static void BM_EveryButton(benchmark::State& st) {
         if (row.input == Input::Cleaned) f.BitBtn4->click();
         if (row.graphicWindow) w.form2->show();
         button->setEnabled(true);
+        QCoreApplication::processEvents();  // shown, exposed and painted before the click
         st.ResumeTiming();
         button->click();
-        if (f.isVisible()) benchmark::DoNotOptimize(f.grab());
-        if (w.form2->isVisible()) benchmark::DoNotOptimize(w.form2->grab());
+        if (st.range(1) == 0) {
+            // The paint the click causes: the regions it made dirty.
+            QCoreApplication::processEvents();
+        } else {
+            // A full repaint of both windows, as after they were uncovered.
+            if (f.isVisible()) benchmark::DoNotOptimize(f.grab());
+            if (w.form2->isVisible()) benchmark::DoNotOptimize(w.form2->grab());
+        }
     }
     if (w.silent.count != 0) st.SkipWithError("a warning or an error was shown");
 }
-BENCHMARK(BM_EveryButton)->DenseRange(0, 26)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EveryButton)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 26, 1), {0, 1}})
+    ->ArgNames({"button", "full_repaint"})
+    ->Unit(benchmark::kMillisecond);
