@@ -2,6 +2,8 @@
 // Throughput of the code converters on 16 MiB of text.
 #include <benchmark/benchmark.h>
 
+#include "bench_blocks.h"
+
 #include <algorithm>
 #include <random>
 
@@ -48,54 +50,38 @@ Text Repeat(const Text& unit) {
     return t;
 }
 
-// Converts the input whole (Arg 0), or in blocks of Arg() bytes as a streaming
-// caller would: the block results are small enough for the allocator to reuse
-// their memory, so the blocks measure the conversion itself and the whole
-// input adds the first touch of a large fresh output (see BM_FreshOutputFloor).
-template <class F>
-void Run(benchmark::State& state, const Text& input, F convert) {
-    const auto block = state.range(0) == 0 ? input.size() : static_cast<std::size_t>(state.range(0));
-    const TextView all = input;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < all.size(); i += block) {
-            auto out = convert(all.substr(i, block));
-            benchmark::DoNotOptimize(out);
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(input.size()));
-}
-
 void BM_EncodePolybius5(benchmark::State& s) {
-    Run(s, CleanedText(), [](TextView t) { return EncodePolybius5(t, t.size()); });
+    RunInBlocks(s, CleanedText(), [](TextView t) { return EncodePolybius5(t, t.size()); });
 }
 void BM_EncodePolybius6(benchmark::State& s) {
-    Run(s, CleanedText(), [](TextView t) {
+    RunInBlocks(s, CleanedText(), [](TextView t) {
         Text acc;
         EncodePolybius6(t, t.size(), acc);
         return acc;
     });
 }
 void BM_SpellText(benchmark::State& s) {
-    Run(s, CleanedText(), [](TextView t) { return SpellText(t, t.size()); });
+    RunInBlocks(s, CleanedText(), [](TextView t) { return SpellText(t, t.size()); });
 }
 void BM_Ccitt2(benchmark::State& s) {
-    Run(s, CleanedText(), [](TextView t) { return EncodeTeleprinter(t, t.size(), TeleprinterCode::Ccitt2); });
+    RunInBlocks(s, CleanedText(), [](TextView t) { return EncodeTeleprinter(t, t.size(), TeleprinterCode::Ccitt2); });
 }
 void BM_Ccitt2Mirrored(benchmark::State& s) {
-    Run(s, CleanedText(), [](TextView t) { return EncodeTeleprinter(t, t.size(), TeleprinterCode::Ccitt2Mirrored); });
+    RunInBlocks(s, CleanedText(),
+                [](TextView t) { return EncodeTeleprinter(t, t.size(), TeleprinterCode::Ccitt2Mirrored); });
 }
 void BM_Ccitt1(benchmark::State& s) {
-    Run(s, CleanedText(), [](TextView t) { return EncodeTeleprinter(t, t.size(), TeleprinterCode::Ccitt1); });
+    RunInBlocks(s, CleanedText(), [](TextView t) { return EncodeTeleprinter(t, t.size(), TeleprinterCode::Ccitt1); });
 }
 void BM_AsciiListing(benchmark::State& s) {
-    Run(s, RandomBytes(), [](TextView t) { return AsciiListing(t, t.size()); });
+    RunInBlocks(s, RandomBytes(), [](TextView t) { return AsciiListing(t, t.size()); });
 }
 void BM_EncodeBinary(benchmark::State& s) {
-    Run(s, RandomBytes(), [](TextView t) { return EncodeBinary(t); });
+    RunInBlocks(s, RandomBytes(), [](TextView t) { return EncodeBinary(t); });
 }
 void BM_DecodePolybius5(benchmark::State& s) {
     static const Text input = Repeat(EncodePolybius5(CleanedText().substr(0, 4096), 4096));
-    Run(s, input, [](TextView t) { return DecodePolybius5(t); });
+    RunInBlocks(s, input, [](TextView t) { return DecodePolybius5(t); });
 }
 void BM_DecodePolybius6(benchmark::State& s) {
     static const Text input = [] {
@@ -103,15 +89,15 @@ void BM_DecodePolybius6(benchmark::State& s) {
         EncodePolybius6(CleanedText().substr(0, 4096), 4096, acc);
         return Repeat(acc);
     }();
-    Run(s, input, [](TextView t) { return DecodePolybius6(t); });
+    RunInBlocks(s, input, [](TextView t) { return DecodePolybius6(t); });
 }
 void BM_DecodeBinary(benchmark::State& s) {
     static const Text input = Repeat(EncodeBinary(RandomBytes().substr(0, 4096)));
-    Run(s, input, [](TextView t) { return DecodeBinary(t); });
+    RunInBlocks(s, input, [](TextView t) { return DecodeBinary(t); });
 }
 void BM_DecodeDecimal(benchmark::State& s) {
     static const Text input = Repeat(AsciiListing(RandomBytes().substr(0, 4096), 4096).first);
-    Run(s, input, [](TextView t) { return DecodeDecimal(t); });
+    RunInBlocks(s, input, [](TextView t) { return DecodeDecimal(t); });
 }
 
 // The floor under every converter: writing Arg() output bytes per input byte

@@ -4,6 +4,8 @@
 // input, whole (Arg 0) and in 1 MiB pieces. Bytes processed are input bytes.
 #include <benchmark/benchmark.h>
 
+#include "bench_blocks.h"
+
 #include <random>
 
 #include "core/codes/braille.h"
@@ -38,21 +40,10 @@ Text Encoded(Text (*encode)(TextView)) {
     return t;
 }
 
+// Blocks end between tokens, as a streaming caller cuts them.
 template <class F>
 void Run(benchmark::State& state, const Text& input, F convert) {
-    const auto block = state.range(0) == 0 ? input.size() : static_cast<std::size_t>(state.range(0));
-    const TextView all = input;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < all.size(); i += block) {
-            // Cut at a space, as a streaming caller cuts between tokens.
-            std::size_t end = std::min(all.size(), i + block);
-            while (end < all.size() && all[end - 1] != ' ') ++end;
-            auto out = convert(all.substr(i, end - i));
-            benchmark::DoNotOptimize(out);
-            i = end - block;
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * all.size()));
+    RunInBlocks(state, input, convert, true);
 }
 
 Text TeleprinterGroups(TextView t) { return EncodeTeleprinter(t, t.size(), TeleprinterCode::Ccitt2); }
