@@ -66,35 +66,17 @@ Text EncodeMorse(TextView text) {
 DecodedText DecodeMorse(TextView text) {
     static constexpr Separators kSeparators(" \t");
     const MorseTables& tables = Tables();
-    DecodedText out;
-    out.text.reserve(text.size() / 3 + 16);
-    ScanTokens(
-        text, kSeparators,
-        [&](TextView token) {
-            if (token == "/") {
-                out.text.push_back(' ');
-                ++out.known;
-                return;
-            }
-            if (token.size() <= kLongestSign) {
-                unsigned index = 1;
-                bool units = true;
-                for (char c : token) {
-                    const unsigned unit = kUnits[Byte(c)];
-                    units &= unit <= 1;
-                    index = (index << 1) | (unit & 1u);
-                }
-                if (units && tables.characters[index] != 0) {
-                    out.text.push_back(tables.characters[index]);
-                    ++out.known;
-                    return;
-                }
-            }
-            AppendUnknown(token, out.text);
-            ++out.unknown;
-        },
-        [&](char c) { out.text.push_back(c); });
-    return out;
+    return DecodeTokens(text, kSeparators, text.size() / 3 + 16, [&](TextView token) -> char {
+        if (token == "/") return ' ';
+        if (token.size() > kLongestSign) return 0;
+        unsigned index = 1;
+        for (char c : token) {
+            const unsigned unit = kUnits[Byte(c)];
+            if (unit > 1) return 0;
+            index = (index << 1) | unit;
+        }
+        return tables.characters[index];
+    });
 }
 
 }  // namespace lettrix

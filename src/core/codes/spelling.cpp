@@ -123,21 +123,8 @@ Text SpellColumn(TextView text, std::size_t count, bool german) {
 DecodedText DecodeSpelling(TextView text) {
     static constexpr Separators kSeparators(" \t,");
     const WordIndex& index = Index();
-    DecodedText out;
-    out.text.reserve(text.size() / 5 + 16);
-    ScanTokens(
-        text, kSeparators,
-        [&](TextView token) {
-            if (const char letter = LetterOf(index, token); letter != 0) {
-                out.text.push_back(letter);
-                ++out.known;
-            } else {
-                AppendUnknown(token, out.text);
-                ++out.unknown;
-            }
-        },
-        [&](char c) { out.text.push_back(c); });
-    return out;
+    return DecodeTokens(text, kSeparators, text.size() / 5 + 16,
+                        [&](TextView token) { return LetterOf(index, token); });
 }
 
 }  // namespace lettrix

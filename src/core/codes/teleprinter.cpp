@@ -91,29 +91,15 @@ Text EncodeTeleprinter(TextView text, std::size_t count, TeleprinterCode code) {
 DecodedText DecodeTeleprinter(TextView text, TeleprinterCode code) {
     static constexpr Separators kSeparators(" \t");
     const GroupCharacters& characters = Characters(code);
-    DecodedText out;
-    out.text.reserve(text.size() / 6 + 16);
-    ScanTokens(
-        text, kSeparators,
-        [&](TextView token) {
-            if (token.size() == 5) {
-                unsigned value = 0;
-                bool binary = true;
-                for (char c : token) {
-                    binary &= c == '0' || c == '1';
-                    value = (value << 1) | (static_cast<unsigned>(c) & 1u);
-                }
-                if (binary && characters[value] != 0) {
-                    out.text.push_back(characters[value]);
-                    ++out.known;
-                    return;
-                }
-            }
-            AppendUnknown(token, out.text);
-            ++out.unknown;
-        },
-        [&](char c) { out.text.push_back(c); });
-    return out;
+    return DecodeTokens(text, kSeparators, text.size() / 6 + 16, [&](TextView token) -> char {
+        if (token.size() != 5) return 0;
+        unsigned value = 0;
+        for (char c : token) {
+            if (c != '0' && c != '1') return 0;
+            value = (value << 1) | (static_cast<unsigned>(c) & 1u);
+        }
+        return characters[value];
+    });
 }
 
 }  // namespace lettrix

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 
+#include "core/codes/code_result.h"
 #include "core/text.h"
 
 namespace lettrix {
@@ -54,6 +55,29 @@ inline void AppendUnknown(TextView token, Text& out) {
     out.push_back('[');
     out.append(token);
     out.push_back(']');
+}
+
+// Decodes a text whose tokens each stand for one character: lookup(token)
+// gives that character, or 0 for a token the code does not know, which is
+// kept between brackets. Line breaks are kept; `reserve` is the expected
+// length of the result.
+template <class LookupFn>
+DecodedText DecodeTokens(TextView text, const Separators& separators, std::size_t reserve, LookupFn&& lookup) {
+    DecodedText out;
+    out.text.reserve(reserve);
+    ScanTokens(
+        text, separators,
+        [&](TextView token) {
+            if (const char c = lookup(token); c != 0) {
+                out.text.push_back(c);
+                ++out.known;
+            } else {
+                AppendUnknown(token, out.text);
+                ++out.unknown;
+            }
+        },
+        [&](char c) { out.text.push_back(c); });
+    return out;
 }
 
 }  // namespace lettrix
