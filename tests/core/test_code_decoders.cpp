@@ -49,31 +49,36 @@ std::vector<Token> Tokens(TextView text, TextView separators) {
     return tokens;
 }
 
-void Unknown(const Text& token, DecodedText& out) {
-    out.text += "[" + token + "]";
-    ++out.unknown;
-}
-
-DecodedText SlowTeleprinter(TextView text, TeleprinterCode code) {
+// Decodes token by token: find(token) gives its character or nothing, and
+// a token without one is kept between brackets.
+template <class Find>
+DecodedText SlowDecode(TextView text, TextView separators, Find find) {
     DecodedText out;
-    for (const Token& t : Tokens(text, " \t")) {
+    for (const Token& t : Tokens(text, separators)) {
         if (t.lineBreak) {
             out.text += t.text;
             continue;
         }
+        if (const std::optional<char> found = find(t.text)) {
+            out.text.push_back(*found);
+            ++out.known;
+        } else {
+            out.text += "[" + t.text + "]";
+            ++out.unknown;
+        }
+    }
+    return out;
+}
+
+DecodedText SlowTeleprinter(TextView text, TeleprinterCode code) {
+    return SlowDecode(text, " \t", [code](const Text& token) {
         // Letters before digits and the space: CCITT-1 gives letters.
         std::optional<char> found;
         for (TextView set : {TextView("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), TextView(" 0123456789")})
             for (char c : set)
-                if (!found && TeleprinterGroup(code, c) == t.text) found = c;
-        if (found) {
-            out.text.push_back(*found);
-            ++out.known;
-        } else {
-            Unknown(t.text, out);
-        }
-    }
-    return out;
+                if (!found && TeleprinterGroup(code, c) == token) found = c;
+        return found;
+    });
 }
 
 Text Upper(TextView word) {
@@ -86,54 +91,28 @@ Text Upper(TextView word) {
 }
 
 DecodedText SlowSpelling(TextView text) {
-    DecodedText out;
-    for (const Token& t : Tokens(text, " \t,")) {
-        if (t.lineBreak) {
-            out.text += t.text;
-            continue;
-        }
+    return SlowDecode(text, " \t,", [](const Text& token) {
         std::optional<char> found;
         for (char c = 'A'; c <= 'Z'; ++c) {
             const SpellingWords w = SpellingWordsOf(c);
-            if (Upper(t.text) + " " == w.international || Upper(t.text) + " " == w.german) found = c;
+            if (Upper(token) + " " == w.international || Upper(token) + " " == w.german) found = c;
         }
-        if (found) {
-            out.text.push_back(*found);
-            ++out.known;
-        } else {
-            Unknown(t.text, out);
-        }
-    }
-    return out;
+        return found;
+    });
 }
 
 DecodedText SlowMorse(TextView text) {
-    DecodedText out;
-    for (const Token& t : Tokens(text, " \t")) {
-        if (t.lineBreak) {
-            out.text += t.text;
-            continue;
-        }
-        if (t.text == "/") {
-            out.text += ' ';
-            ++out.known;
-            continue;
-        }
+    return SlowDecode(text, " \t", [](const Text& token) -> std::optional<char> {
+        if (token == "/") return ' ';
         Text plain;
-        for (char c : t.text) plain += (c == '\xB7') ? '.' : (c == '_' || c == '\x96') ? '-' : c;
+        for (char c : token) plain += (c == '\xB7') ? '.' : (c == '_' || c == '\x96') ? '-' : c;
         std::optional<char> found;
         for (int b = 0; b < 256; ++b)
             if (!found && !signal_codes::MorseCode(static_cast<char>(b)).empty() &&
                 signal_codes::MorseCode(static_cast<char>(b)) == plain)
                 found = static_cast<char>(b);
-        if (found) {
-            out.text.push_back(*found);
-            ++out.known;
-        } else {
-            Unknown(t.text, out);
-        }
-    }
-    return out;
+        return found;
+    });
 }
 
 }  // namespace
