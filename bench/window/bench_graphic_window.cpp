@@ -11,16 +11,6 @@
 
 namespace {
 
-// 312 characters of what a cleaning can leave: letters, digits, the space and
-// the marks, so that the Morse set meets every kind of name.
-lettrix::Text GridText() {
-    const lettrix::Text alphabet = "THE QUICK BROWN FOX JUMPS OVER 13 LAZY DOGS. (A-Z), 0/9;";
-    lettrix::Text t;
-    while (t.size() < 312) t += alphabet;
-    t.resize(312);
-    return t;
-}
-
 void RunPasses(benchmark::State& st, bool shown) {
     if (!EnterPictureFolder(st)) return;
     Windows w;

@@ -11,14 +11,6 @@
 
 namespace {
 
-lettrix::Text SheetText() {
-    const lettrix::Text alphabet = "THE QUICK BROWN FOX JUMPS OVER 13 LAZY DOGS. (A-Z), 0/9;";
-    lettrix::Text t;
-    while (t.size() < 312) t += alphabet;
-    t.resize(312);
-    return t;
-}
-
 void WriteSheet(benchmark::State& st, const char* suffix) {
     if (!EnterPictureFolder(st)) return;
     QTemporaryDir out;
@@ -31,7 +23,7 @@ void WriteSheet(benchmark::State& st, const char* suffix) {
     int pages = 0;
     for (auto _ : st) {
         // Reading the pictures is part of it, as in the window.
-        const platform::SignSheet sheet(family, SheetText(), settings);
+        const platform::SignSheet sheet(family, GridText(), settings);
         pages = static_cast<int>(sheet.write(out.filePath(QStringLiteral("sheet.") + suffix)).size());
     }
     st.counters["files"] = pages;
