@@ -2,13 +2,14 @@
 // Morse as sound: a WAV file of the text keyed as Morse code.
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "cli/cli.h"
 #include "cli/io.h"
 #include "core/cp1252.h"
+#include "core/file_writer.h"
 #include "core/messages.h"
 #include "core/sound/morse_sound.h"
 #include "core/sound/wav.h"
@@ -54,27 +55,37 @@ int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::os
         return 2;
     }
 
-    std::ofstream file;
-    std::optional<Output> fileOutput;
+    // A file is written whole or not at all: an old file of the name stays
+    // when anything fails.
+    std::optional<FileWriter> file;
+    std::string fileName;
+    auto check = [&](bool written) {
+        if (!written) throw IoError{"cannot write file '" + fileName + "': " + std::strerror(file->error())};
+    };
     if (auto it = a.texts.find("--output"); it != a.texts.end()) {
-        errno = 0;
-        file.open(it->second, std::ios::binary | std::ios::trunc);
-        if (!file)
-            throw IoError{"cannot write file '" + it->second +
-                          "': " + (errno != 0 ? std::strerror(errno) : "cannot open it")};
-        fileOutput.emplace(file);
+        fileName = it->second;
+        file.emplace(fileName);
+        check(file->Open());
     }
-    Output& out = fileOutput ? *fileOutput : standardOutput;
-    out.Write(std::string_view(header->data(), header->size()));
+    auto write = [&](std::string_view bytes) {
+        if (file)
+            check(file->Write(bytes));
+        else
+            standardOutput.Write(bytes);
+    };
+    write(std::string_view(header->data(), header->size()));
     sound::MorseSoundGenerator generator(text, settings);
     constexpr std::size_t kPiece = 16384;
     std::vector<std::int16_t> samples(kPiece);
     std::vector<char> bytes(2 * kPiece);
     while (const std::size_t n = generator.Fill(samples.data(), kPiece)) {
         sound::SamplesToWavBytes(samples.data(), n, bytes.data());
-        out.Write(std::string_view(bytes.data(), 2 * n));
+        write(std::string_view(bytes.data(), 2 * n));
     }
-    out.Flush();
+    if (file)
+        check(file->Commit());
+    else
+        standardOutput.Flush();
     if (size.skipped > 0)
         err << "lettrix-cli morse-sound: " << size.skipped << (size.skipped == 1 ? " character" : " characters")
             << " without a Morse code skipped\n";
