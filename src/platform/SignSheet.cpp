@@ -21,6 +21,7 @@
 
 #include "core/graphic/picture_names.h"
 #include "core/graphic/signal_tables.h"
+#include "core/headroom.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/PictureCell.h"
@@ -304,6 +305,15 @@ bool SvgGeneratorEscapesTitle() {
     return escapes;
 }
 
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+// Room for the fonts, the painters and the files' buffers besides the pages'
+// images. Font configuration and Qt's PDF writer do not survive memory
+// running out while they work, so the room is asked for before they start.
+constexpr std::size_t kWorkingRoom = 64 * kMiB;
+// What a thread of its own takes besides its page: its stack and the memory
+// arena of the C library.
+constexpr std::size_t kThreadRoom = 72 * kMiB;
+
 Error CannotWrite(const QString& path, const lettrix::FileWriter& file) {
     return Error(CannotWriteMessage(path, file.error()));
 }
@@ -319,6 +329,7 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
     if (suffix != QLatin1String("pdf") && suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
         throw Error(QStringLiteral("Unbekanntes Format: ") + path +
                     QStringLiteral(" (m\u00F6gliche Endungen: .pdf, .png, .svg)"));
+    if (!lettrix::AddressSpaceFree(kWorkingRoom)) throw std::bad_alloc();
     if (suffix == QLatin1String("pdf")) {
         lettrix::FileWriter file(FileSystemName(path));
         SafeFileDevice device(file);
@@ -370,31 +381,38 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
         // The pages are drawn and compressed side by side, the compression
         // being most of the time; when memory or threads run short, one
         // after the other, in the memory of one page.
-        bool sideBySide = true;
-        try {
-            std::vector<std::future<bool>> pending;
-            for (int i = 1; i < sheet.pages; ++i) pending.push_back(std::async(std::launch::async, writePage, i));
-            bool shortOfMemory = false;
-            std::vector<bool> written(static_cast<std::size_t>(sheet.pages), false);
-            auto collect = [&](int i, auto&& run) {
-                try {
-                    written[static_cast<std::size_t>(i)] = run();
-                } catch (const std::bad_alloc&) {
-                    shortOfMemory = true;
-                }
-                if (files[static_cast<std::size_t>(i)].error() == ENOMEM) shortOfMemory = true;
-            };
-            collect(0, [&] { return writePage(0); });
-            for (std::size_t i = 0; i < pending.size(); ++i)
-                collect(static_cast<int>(i) + 1, [&] { return pending[i].get(); });
-            if (shortOfMemory) {
-                sideBySide = false;
-            } else {
+        const std::size_t pageBytes = static_cast<std::size_t>(std::lround(Pixels(page.width, kSheetRasterDpi))) *
+                                      static_cast<std::size_t>(std::lround(Pixels(page.height, kSheetRasterDpi))) * 4;
+        if (!lettrix::AddressSpaceFree(kWorkingRoom + pageBytes)) throw std::bad_alloc();
+        // False when memory or threads ran short on the way.
+        auto writeSideBySide = [&] {
+            try {
+                std::vector<std::future<bool>> pending;
+                for (int i = 1; i < sheet.pages; ++i) pending.push_back(std::async(std::launch::async, writePage, i));
+                bool shortOfMemory = false;
+                std::vector<bool> written(static_cast<std::size_t>(sheet.pages), false);
+                auto collect = [&](int i, auto&& run) {
+                    try {
+                        written[static_cast<std::size_t>(i)] = run();
+                    } catch (const std::bad_alloc&) {
+                        shortOfMemory = true;
+                    }
+                    if (files[static_cast<std::size_t>(i)].error() == ENOMEM) shortOfMemory = true;
+                };
+                collect(0, [&] { return writePage(0); });
+                for (std::size_t i = 0; i < pending.size(); ++i)
+                    collect(static_cast<int>(i) + 1, [&] { return pending[i].get(); });
+                if (shortOfMemory) return false;
                 for (int i = 0; i < sheet.pages; ++i) checkPage(i, written[static_cast<std::size_t>(i)]);
+                return true;
+            } catch (const std::system_error&) {
+                return false;  // no thread to be had
             }
-        } catch (const std::system_error&) {
-            sideBySide = false;  // no thread to be had
-        }
+        };
+        const bool sideBySide = sheet.pages > 1 &&
+                                lettrix::AddressSpaceFree(kWorkingRoom + static_cast<std::size_t>(sheet.pages) *
+                                                                             (pageBytes + kThreadRoom)) &&
+                                writeSideBySide();
         if (!sideBySide) {
             openAll();
             for (int i = 0; i < sheet.pages; ++i) checkPage(i, writePage(i));
