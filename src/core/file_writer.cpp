@@ -47,9 +47,8 @@ Text FileErrorReason(int error) {
         case ENOSPC:
         case EDQUOT: return "kein Platz mehr auf dem Datentr\xE4ger";
         case EFBIG:
-            return "die Datei w\xE4re gr\xF6\xDF"
-                   "er als erlaubt (Grenze der Dateigr\xF6\xDF"
-                   "e)";
+            return "die Grenze der Dateigr\xF6\xDF"
+                   "e ist erreicht";
         case EACCES:
         case EPERM: return "keine Zugriffsrechte";
         case ENOENT: return "die Datei oder den Ordner gibt es nicht";

@@ -59,7 +59,7 @@ for suffix in pdf svg png; do
     (ulimit -f 8; trap '' XFSZ; expect 2 "full disk $suffix" --sheet 1 --labels --key --output "full.$suffix" text.txt
      exit $fail) || fail=1
     check "full disk $suffix: old file kept" "cmp -s old.$suffix full.$suffix"
-    check "full disk $suffix: reason" "grep -q 'full.$suffix.*als erlaubt' err.txt"
+    check "full disk $suffix: reason" "grep -q 'full.$suffix.*Grenze der Datei' err.txt"
 done
 check "full disk: no temporary file left" "! ls -A | grep -q '\.tmp\$'"
 
