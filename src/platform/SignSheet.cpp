@@ -351,7 +351,7 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
         return {path};
     }
     const lettrix::SheetLayout sheet = layout(page);
-    const QStringList names = SheetFileNames(path, sheet.pages);
+    QStringList names = SheetFileNames(path, sheet.pages);
     // Every page goes to a temporary file; the pages take their names only
     // when all are written, so that a sheet appears whole or not at all.
     std::vector<lettrix::FileWriter> files;
