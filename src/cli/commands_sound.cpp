@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Morse as sound: a WAV file of the text keyed as Morse code.
-#include <cerrno>
 #include <cstring>
-#include <optional>
 #include <ostream>
-#include <vector>
 
 #include "cli/cli.h"
 #include "cli/io.h"
 #include "core/cp1252.h"
-#include "core/file_writer.h"
 #include "core/messages.h"
 #include "core/sound/morse_sound.h"
 #include "core/sound/wav.h"
+#include "core/sound/wav_file.h"
 
 namespace lettrix::cli {
 namespace {
@@ -57,35 +54,17 @@ int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::os
 
     // A file is written whole or not at all: an old file of the name stays
     // when anything fails.
-    std::optional<FileWriter> file;
-    std::string fileName;
-    auto check = [&](bool written) {
-        if (!written) throw IoError{"cannot write file '" + fileName + "': " + std::strerror(file->error())};
-    };
     if (auto it = a.texts.find("--output"); it != a.texts.end()) {
-        fileName = it->second;
-        file.emplace(fileName);
-        check(file->Open());
-    }
-    auto write = [&](std::string_view bytes) {
-        if (file)
-            check(file->Write(bytes));
-        else
+        const std::string& file = it->second;
+        if (const int error = sound::SaveMorseWav(file, text, settings); error != 0)
+            throw IoError{"cannot write file '" + file + "': " + std::strerror(error)};
+    } else {
+        sound::StreamMorseWav(text, settings, [&](std::string_view bytes) {
             standardOutput.Write(bytes);
-    };
-    write(std::string_view(header->data(), header->size()));
-    sound::MorseSoundGenerator generator(text, settings);
-    constexpr std::size_t kPiece = 16384;
-    std::vector<std::int16_t> samples(kPiece);
-    std::vector<char> bytes(2 * kPiece);
-    while (const std::size_t n = generator.Fill(samples.data(), kPiece)) {
-        sound::SamplesToWavBytes(samples.data(), n, bytes.data());
-        write(std::string_view(bytes.data(), 2 * n));
-    }
-    if (file)
-        check(file->Commit());
-    else
+            return true;
+        });
         standardOutput.Flush();
+    }
     if (size.skipped > 0)
         err << "lettrix-cli morse-sound: " << size.skipped << (size.skipped == 1 ? " character" : " characters")
             << " without a Morse code skipped\n";

@@ -2,7 +2,8 @@
 // Files written whole or not at all: the old file kept and no temporary file
 // left on every failure tried (a full disk as the file size limit, /dev/full,
 // a folder where the file should go, a missing folder), rights and symbolic
-// links kept on success, and the pages of a set renamed only all together.
+// links kept on success, the pages of a set renamed only all together, and
+// the Morse WAV file saved that way.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +22,8 @@
 
 #include "core/file_writer.h"
 #include "core/headroom.h"
+#include "core/sound/wav.h"
+#include "core/sound/wav_file.h"
 #include "core/text.h"
 
 using namespace lettrix;
@@ -163,6 +166,23 @@ TEST_F(FileWriterTest, PagesAppearTogetherOrNotAtAll) {
     EXPECT_EQ(failed->error(), EISDIR);
     EXPECT_EQ(Names(), (std::vector<std::string>{"s-1.png", "s-3.png"}));
     EXPECT_EQ(Read(path("s-1.png")), "Seite 1");
+}
+
+// The window and lettrix-cli save the Morse sound this way.
+TEST_F(FileWriterTest, MorseWavSavedWholeOrNotAtAll) {
+    const std::string file = path("sos.wav");
+    const sound::MorseSoundSettings settings;
+    ASSERT_EQ(sound::SaveMorseWav(file, "SOS", settings), 0);
+    const std::string wav = Read(file);
+    EXPECT_EQ(wav.size(), sound::kWavHeaderSize + 2 * sound::MeasureMorseSound("SOS", settings).samples);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    {
+        FileSizeLimit limit(wav.size() / 2);
+        EXPECT_EQ(sound::SaveMorseWav(file, "SOS SOS", settings), EFBIG);
+    }
+    EXPECT_EQ(Read(file), wav);
+    EXPECT_EQ(sound::SaveMorseWav("/dev/full", "SOS", settings), ENOSPC);
+    EXPECT_EQ(Names(), std::vector<std::string>{"sos.wav"});
 }
 
 TEST(FileErrorReason, InTheUsersWords) {
