@@ -112,6 +112,8 @@ bool FileWriter::Open() {
                 if (errno != EINTR) return Fail(errno);
             }
         }
+        // A file its owner made read-only is not replaced behind their back.
+        if (::access(path_.c_str(), W_OK) != 0) return Fail(errno);
         // A symbolic link stays; the file it points to is replaced.
         struct stat link {};
         if (::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {

@@ -142,6 +142,19 @@ TEST_F(FileWriterTest, FailuresKeepTheOldFileAndLeaveNothing) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+// A read-only file stays as it is, as it would when written in place. Root
+// may write any file, so the case needs another user.
+TEST_F(FileWriterTest, ReadOnlyFileNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+    const std::string file = path("fest.txt");
+    Put(file, "alt");
+    ::chmod(file.c_str(), 0444);
+    FileWriter w(file);
+    EXPECT_FALSE(w.Write("neu") && w.Commit());
+    EXPECT_EQ(w.error(), EACCES);
+    EXPECT_EQ(Read(file), "alt");
+}
+
 TEST_F(FileWriterTest, PagesAppearTogetherOrNotAtAll) {
     auto pages = [&](int count) {
         std::vector<FileWriter> files;
