@@ -409,12 +409,11 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
                 return false;  // no thread to be had
             }
         };
-        const bool sideBySide = sheet.pages > 1 &&
-                                lettrix::AddressSpaceFree(kWorkingRoom + static_cast<std::size_t>(sheet.pages) *
-                                                                             (pageBytes + kThreadRoom)) &&
-                                writeSideBySide();
-        if (!sideBySide) {
-            openAll();
+        const bool sideBySide =
+            sheet.pages > 1 &&
+            lettrix::AddressSpaceFree(kWorkingRoom + static_cast<std::size_t>(sheet.pages) * (pageBytes + kThreadRoom));
+        if (!sideBySide || !writeSideBySide()) {
+            if (sideBySide) openAll();  // fresh files after the attempt
             for (int i = 0; i < sheet.pages; ++i) checkPage(i, writePage(i));
         }
         return commitAll();
