@@ -87,7 +87,8 @@ printf '\n' | "$lettrix" --sheet 1 --key --output key.pdf; rc=$?
 check "empty text with --key: the key alone" "[ $rc -eq 0 ] && pdfinfo key.pdf > /dev/null"
 # Endless input is read only as far as the sheet goes (312 characters), in
 # little memory.
-(ulimit -v 1000000; yes 'HALLO WELT' | tr -d '\n' | timeout 20 "$lettrix" --sheet 1 --output endless.pdf); rc=$?
+(if [ "$sanitized" != 1 ]; then ulimit -v 1000000; fi  # the sanitizers reserve far more
+ yes 'HALLO WELT' | tr -d '\n' | timeout 20 "$lettrix" --sheet 1 --output endless.pdf); rc=$?
 check "endless input ends" "[ $rc -eq 0 ] && pdfinfo endless.pdf > /dev/null"
 
 # --help and --version check their writes.
