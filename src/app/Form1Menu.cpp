@@ -21,12 +21,14 @@
 #include "core/codes/spelling.h"
 #include "core/codes/teleprinter.h"
 #include "core/cp1252.h"
+#include "core/file_writer.h"
 #include "core/messages.h"
 #include "core/text_file.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/FileDialogs.h"
 #include "platform/PictureSource.h"
+#include "platform/SafeFile.h"
 
 using lettrix::Text;
 using lettrix::TextView;
@@ -195,17 +197,11 @@ void TForm1::SaveOutput() {
     if (path.isEmpty()) return;
     platform::BusyCursor busy;
     const std::string text = OutputForSaving();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.flush()) {
-        const QFileInfo folder(QFileInfo(path).absolutePath());
-        platform::MessageBoxWarning(QStringLiteral("Die Datei %1 kann nicht geschrieben werden (%2).")
-                                        .arg(Quoted(path), !folder.isDir() ? QStringLiteral("den Ordner gibt es nicht")
-                                                           : !folder.isWritable()
-                                                               ? QStringLiteral("keine Schreibrechte")
-                                                               : QStringLiteral("Schreibfehler")));
-    }
+    lettrix::FileWriter file(platform::FileSystemName(path));
+    if (!file.Write(text) || !file.Commit())
+        platform::MessageBoxWarning(
+            QStringLiteral("Die Datei %1 kann nicht geschrieben werden (%2).")
+                .arg(Quoted(path), platform::ToQString(lettrix::FileErrorReason(file.error()))));
 }
 
 // ---- Hilfe

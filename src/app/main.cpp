@@ -2,29 +2,48 @@
 // The program entry: the options, Qt's texts in German, the program icon and
 // the picture folder; then the main window, the hidden graphic code window,
 // and the event loop until the main window closes.
+#include <cerrno>
 #include <cstdio>
 
 #include "app/CommandLine.h"
 #include "app/Form1.h"
 #include "app/SheetCommand.h"
 #include "app/WorkingState.h"
+#include "core/file_writer.h"
 #include "graphic/Form2.h"
 #include "platform/Controls.h"
+#include "platform/Encoding.h"
 #include "platform/PictureSource.h"
 #include "platform/ProgramIcon.h"
 #include "platform/Translations.h"
+
+namespace {
+
+// Writes the help or the version to standard output, checking the write as
+// any careful tool does: exit 2 with the reason when it fails (a full disk,
+// a closed pipe).
+int PrintText(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
+            static_cast<std::size_t>(bytes.size()) &&
+        std::fflush(stdout) == 0)
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "lettrix: Die Ausgabe kann nicht geschrieben werden: %s\n",
+                 platform::ToQString(lettrix::FileErrorReason(error)).toLocal8Bit().constData());
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const lettrix::CommandLine options = lettrix::ParseCommandLine(arguments);
     switch (options.action) {
-        case lettrix::CommandLine::Action::Help:
-            std::fputs(lettrix::HelpText().toLocal8Bit().constData(), stdout);
-            return 0;
-        case lettrix::CommandLine::Action::Version:
-            std::printf("%s\n", lettrix::VersionText().toLocal8Bit().constData());
-            return 0;
+        case lettrix::CommandLine::Action::Help: return PrintText(lettrix::HelpText());
+        case lettrix::CommandLine::Action::Version: return PrintText(lettrix::VersionText() + u'\n');
         case lettrix::CommandLine::Action::Error:
             std::fprintf(stderr, "lettrix: %s\n\u201Elettrix --help\u201C zeigt die Optionen.\n",
                          options.error.toLocal8Bit().constData());

@@ -8,20 +8,8 @@ namespace {
 
 // Without --raw each name goes on a line of its own; a name character that is
 // a control byte (a Morse CR or LF, or a byte from 224 to 255 in families 1 to
-// 3) would break or hide the line, so it is written in caret notation as
-// cat -v does: byte 13 as "^M", 10 as "^J", 0 as "^@", 127 as "^?".
-void AppendForDisplay(Text& out, TextView name) {
-    for (char c : name) {
-        const unsigned char b = Byte(c);
-        if (b < 32 || b == 127) {
-            out.push_back('^');
-            out.push_back(b == 127 ? '?' : static_cast<char>(b + 64));
-        } else {
-            out.push_back(c);
-        }
-    }
-}
-
+// 3) would break or hide the line, so it is written visibly (VisibleText):
+// in caret notation as cat -v does, an undefined byte as U+XXXX.
 Result PictureNames(const Args& a) {
     const int family = static_cast<int>(a.value("--family"));
     Text out;
@@ -33,7 +21,7 @@ Result PictureNames(const Args& a) {
             out.push_back('\n');
         } else {
             if (!first) out.push_back('\n');
-            AppendForDisplay(out, name);
+            out += VisibleText(name);
         }
         first = false;
     }

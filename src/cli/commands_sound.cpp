@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Morse as sound: a WAV file of the text keyed as Morse code.
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <ostream>
-#include <vector>
 
 #include "cli/cli.h"
 #include "cli/io.h"
@@ -12,6 +9,7 @@
 #include "core/messages.h"
 #include "core/sound/morse_sound.h"
 #include "core/sound/wav.h"
+#include "core/sound/wav_file.h"
 
 namespace lettrix::cli {
 namespace {
@@ -54,27 +52,19 @@ int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::os
         return 2;
     }
 
-    std::ofstream file;
-    std::optional<Output> fileOutput;
+    // A file is written whole or not at all: an old file of the name stays
+    // when anything fails.
     if (auto it = a.texts.find("--output"); it != a.texts.end()) {
-        errno = 0;
-        file.open(it->second, std::ios::binary | std::ios::trunc);
-        if (!file)
-            throw IoError{"cannot write file '" + it->second +
-                          "': " + (errno != 0 ? std::strerror(errno) : "cannot open it")};
-        fileOutput.emplace(file);
+        const std::string& file = it->second;
+        if (const int error = sound::SaveMorseWav(file, text, settings); error != 0)
+            throw IoError{"cannot write file '" + file + "': " + std::strerror(error)};
+    } else {
+        sound::StreamMorseWav(text, settings, [&](std::string_view bytes) {
+            standardOutput.Write(bytes);
+            return true;
+        });
+        standardOutput.Flush();
     }
-    Output& out = fileOutput ? *fileOutput : standardOutput;
-    out.Write(std::string_view(header->data(), header->size()));
-    sound::MorseSoundGenerator generator(text, settings);
-    constexpr std::size_t kPiece = 16384;
-    std::vector<std::int16_t> samples(kPiece);
-    std::vector<char> bytes(2 * kPiece);
-    while (const std::size_t n = generator.Fill(samples.data(), kPiece)) {
-        sound::SamplesToWavBytes(samples.data(), n, bytes.data());
-        out.Write(std::string_view(bytes.data(), 2 * n));
-    }
-    out.Flush();
     if (size.skipped > 0)
         err << "lettrix-cli morse-sound: " << size.skipped << (size.skipped == 1 ? " character" : " characters")
             << " without a Morse code skipped\n";

@@ -16,6 +16,24 @@ Text DecimalText(std::uint64_t value) {
     return out;
 }
 
+Text VisibleText(TextView text) {
+    Text out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const unsigned char b = Byte(c);
+        if (b < 32 || b == 127) {
+            out.push_back('^');
+            out.push_back(b == 127 ? '?' : static_cast<char>(b + 64));
+        } else if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) {
+            out += "U+";
+            out += HexText(b, 4);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 Text HexText(std::uint64_t value, int width) {
     static const char digits[] = "0123456789ABCDEF";
     char buf[24];

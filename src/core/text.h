@@ -24,6 +24,12 @@ Text DecimalText(std::uint64_t value);
 // Upper-case hexadecimal, zero-padded to at least `width` digits, no prefix.
 Text HexText(std::uint64_t value, int width);
 
+// The text with every character that would not show in a message written
+// visibly: a control character in caret notation as cat -v writes it (13 as
+// "^M", 10 as "^J", 0 as "^@", 127 as "^?"), a byte Windows-1252 leaves
+// undefined (129, 141, 143, 144, 157) as "U+0081" ...
+Text VisibleText(TextView text);
+
 // Appends the decimal form of a byte value (0-255) to `out` without allocating.
 void AppendDecimalByte(Text& out, unsigned char value);
 

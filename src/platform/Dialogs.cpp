@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <new>
 
 #include "platform/Encoding.h"
 
@@ -74,6 +75,8 @@ void RunGuarded(const std::function<void()>& handler) {
         handler();
     } catch (const Error& e) {
         ShowError(e.message());
+    } catch (const std::bad_alloc&) {
+        ShowError(QStringLiteral("Nicht genug Speicher"));
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -32,7 +32,9 @@ constexpr std::int64_t kFileHeaderSize = 14;
 // When no folder held the pictures at start, the message adds where they
 // were looked for.
 Error CannotOpen(lettrix::TextView builtName) {
-    QString message = QStringLiteral("Datei ") + ToQString(builtName) +
+    // A name character that would not show (a Morse CR, ...) is written
+    // visibly.
+    QString message = QStringLiteral("Datei ") + ToQString(lettrix::VisibleText(builtName)) +
                       QStringLiteral(" kann nicht ge\u00F6"
                                      "ffnet werden");
     const QStringList& searched = CurrentPictureSource().searched;

@@ -2,19 +2,24 @@
 #include "platform/PngWriter.h"
 
 #include <png.h>
-#include <QFile>
+
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 
 namespace platform {
 namespace {
 
-struct File {
-    std::FILE* f = nullptr;
-    ~File() {
-        if (f != nullptr) std::fclose(f);
-    }
-};
+// libpng's failures end in a jump back to WriteRows, without a word on
+// standard error: the caller tells the user why.
+[[noreturn]] void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void SilentWarning(png_structp, png_const_charp) {}
+
+void WriteToFile(png_structp png, png_bytep data, png_size_t size) {
+    auto* file = static_cast<lettrix::FileWriter*>(png_get_io_ptr(png));
+    if (!file->Write(data, size)) png_error(png, "write");
+}
+
+void FlushNothing(png_structp) {}
 
 // libpng reports errors by longjmp; nothing with a destructor may live
 // between setjmp and the calls that can fail, so the rows are written here.
@@ -39,24 +44,23 @@ bool WriteRows(png_structp png, png_infop info, const QImage& image, int dpi) {
 
 }  // namespace
 
-bool WriteFastPng(const QImage& source, const QString& path, int dpi) {
+bool WriteFastPng(const QImage& source, lettrix::FileWriter& file, int dpi) {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGB32 rows are handed to libpng as B, G, R, X");
     const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_RGB888
                              ? source
                              : source.convertToFormat(QImage::Format_RGB32);
-    File file;
-    file.f = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (file.f == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!file.Open()) return false;
+    png_structp png =
+        image.isNull() ? nullptr : png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     bool ok = info != nullptr;
     if (ok) {
-        png_init_io(png, file.f);
+        png_set_write_fn(png, &file, WriteToFile, FlushNothing);
         ok = WriteRows(png, info, image, dpi);
     }
     png_destroy_write_struct(&png, &info);
-    ok = std::fclose(file.f) == 0 && ok;
-    file.f = nullptr;
+    // Not the file: libpng or the image ran out of memory.
+    if (!ok && !file.failed()) file.Fail(ENOMEM);
     return ok;
 }
 

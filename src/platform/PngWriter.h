@@ -7,12 +7,15 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
+
+#include "core/file_writer.h"
 
 namespace platform {
 
-// Writes an RGB32 or RGB888 image as an 8-bit RGB PNG with its resolution;
-// false when the file cannot be written.
-bool WriteFastPng(const QImage& image, const QString& path, int dpi);
+// Writes an RGB32 or RGB888 image as an 8-bit RGB PNG with its resolution
+// into `file` (opened when it is not yet), neither finished nor committed.
+// False when a write failed (file.error() tells why) or libpng gave up (no
+// memory: file.error() is ENOMEM then). libpng's own messages stay unseen.
+bool WriteFastPng(const QImage& image, lettrix::FileWriter& file, int dpi);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SignSheet.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -11,16 +12,21 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <future>
 #include <map>
+#include <new>
+#include <system_error>
 
 #include "core/graphic/picture_names.h"
 #include "core/graphic/signal_tables.h"
+#include "core/headroom.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/PictureCell.h"
 #include "platform/PngWriter.h"
+#include "platform/SafeFile.h"
 #include "signs/SignPainter.h"
 
 namespace platform {
@@ -39,9 +45,27 @@ QFont SheetFont(double mm, double dpi, bool bold) {
     return f;
 }
 
-QString LabelOf(char c) { return c == ' ' ? signs::CharacterLabel(c) : ToQString(lettrix::TextView(&c, 1)); }
+// A control character is named visibly ("^M"); a vector file could not hold
+// it anyway (no control character is allowed in XML).
+QString LabelOf(char c) {
+    return c == ' ' ? signs::CharacterLabel(c) : ToQString(lettrix::VisibleText(lettrix::TextView(&c, 1)));
+}
 
-QImage Rgb32(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+// The title without control characters: a line of text shows none, and the
+// markup of a vector file may hold none.
+QString WithoutControls(QString text) {
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return text;
+}
+
+// An image Qt could not allocate is null; the sheet says so instead of
+// painting nothing.
+QImage Checked(QImage image) {
+    if (image.isNull()) throw std::bad_alloc();
+    return image;
+}
+
+QImage Rgb32(const QImage& image) { return Checked(image.convertToFormat(QImage::Format_RGB32)); }
 
 // The sign painter's drawings of a family at 59 x 59, by picture name: the
 // pictures the generator writes.
@@ -56,11 +80,11 @@ public:
         if (found != verdicts_.end()) return found->second;
         int verdict = -1;
         if (name == lettrix::kPlaceholderPicture) {
-            if (Rgb32(file) == signs::DrawPlaceholder()) verdict = 0;
+            if (Rgb32(file) == Checked(signs::DrawPlaceholder())) verdict = 0;
         } else {
             for (char c : sig::kSignalCharacters)
                 if (lettrix::PictureName(family_, static_cast<unsigned char>(c)) == name) {
-                    if (Rgb32(file) == signs::DrawSign(family_, c)) verdict = static_cast<unsigned char>(c);
+                    if (Rgb32(file) == Checked(signs::DrawSign(family_, c))) verdict = static_cast<unsigned char>(c);
                     break;
                 }
         }
@@ -77,6 +101,7 @@ private:
 
 SignSheet::SignSheet(int family, lettrix::TextView workText, SheetSettings settings)
     : family_(family), settings_(std::move(settings)) {
+    settings_.title = WithoutControls(settings_.title);
     const std::vector<lettrix::Text> names = lettrix::CellPictureNames(family, workText);
     const std::size_t count = std::min<std::size_t>(workText.size(), names.size());
     text_ = lettrix::Text(workText.substr(0, count));
@@ -98,8 +123,8 @@ SignSheet::SignSheet(int family, lettrix::TextView workText, SheetSettings setti
             sign.bitmap = Rgb32(file);
             // Enlarged by whole pixels for the vector formats, so that no
             // viewer smooths the picture.
-            sign.enlarged = sign.bitmap.scaled(sign.bitmap.size() * kBitmapEnlargement, Qt::IgnoreAspectRatio,
-                                               Qt::FastTransformation);
+            sign.enlarged = Checked(sign.bitmap.scaled(sign.bitmap.size() * kBitmapEnlargement, Qt::IgnoreAspectRatio,
+                                                       Qt::FastTransformation));
         }
         resolved.emplace(name, sign);
         return sign;
@@ -140,9 +165,9 @@ void SignSheet::paintSign(QPainter& p, const Sign& sign, const QRectF& target, b
                 if (it == drawn.end()) {
                     if (drawn.size() > 512) drawn.clear();
                     it = drawn
-                             .emplace(key, sign.kind == Sign::Kind::Painted
-                                               ? signs::DrawSign(family_, sign.character, pixels.width())
-                                               : signs::DrawPlaceholder(pixels.width()))
+                             .emplace(key, Checked(sign.kind == Sign::Kind::Painted
+                                                       ? signs::DrawSign(family_, sign.character, pixels.width())
+                                                       : signs::DrawPlaceholder(pixels.width())))
                              .first;
                 }
                 p.drawImage(pixels.topLeft(), it->second);
@@ -162,7 +187,7 @@ void SignSheet::paintSign(QPainter& p, const Sign& sign, const QRectF& target, b
             p.setRenderHint(QPainter::SmoothPixmapTransform, false);
             if (raster)
                 p.drawImage(pixels.topLeft(),
-                            sign.bitmap.scaled(pixels.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+                            Checked(sign.bitmap.scaled(pixels.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
             else
                 p.drawImage(target, sign.enlarged);
             p.restore();
@@ -238,15 +263,17 @@ bool SignSheet::paint(QPagedPaintDevice& device) const {
 }
 
 QImage SignSheet::pageImage(const lettrix::SheetPage& page, int index, int dpi) const {
-    QImage image(static_cast<int>(std::lround(Pixels(page.width, dpi))),
-                 static_cast<int>(std::lround(Pixels(page.height, dpi))), QImage::Format_RGB32);
+    QImage image = Checked(QImage(static_cast<int>(std::lround(Pixels(page.width, dpi))),
+                                  static_cast<int>(std::lround(Pixels(page.height, dpi))), QImage::Format_RGB32));
     image.fill(Qt::white);
     image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
-    QPainter p(&image);
+    QPainter p;
+    if (!p.begin(&image)) throw std::bad_alloc();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     paintPage(p, layout(page), index, dpi, true);
+    if (!p.end()) throw std::bad_alloc();
     return image;
 }
 
@@ -258,65 +285,166 @@ QStringList SheetFileNames(const QString& path, int pages) {
     return names;
 }
 
+namespace {
+
+// Qt 6.4's SVG generator writes the document title as it is, while later
+// versions may escape it; asked once, so that the title is escaped exactly
+// once either way.
+bool SvgGeneratorEscapesTitle() {
+    static const bool escapes = [] {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setTitle(QStringLiteral("&"));
+        svg.setSize(QSize(1, 1));
+        QPainter p;
+        if (p.begin(&svg)) p.end();
+        return buffer.data().contains("<title>&amp;</title>");
+    }();
+    return escapes;
+}
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+// Room for the fonts, the painters and the files' buffers besides the pages'
+// images. Font configuration and Qt's PDF writer do not survive memory
+// running out while they work, so the room is asked for before they start.
+constexpr std::size_t kWorkingRoom = 64 * kMiB;
+// What a thread of its own takes besides its page: its stack and the memory
+// arena of the C library.
+constexpr std::size_t kThreadRoom = 72 * kMiB;
+
+Error CannotWrite(const QString& path, const lettrix::FileWriter& file) {
+    return Error(CannotWriteMessage(path, file.error()));
+}
+
+}  // namespace
+
+QString SignSheet::documentTitle() const {
+    return settings_.options.title ? settings_.title : ToQString(lettrix::FamilyTitle(family_));
+}
+
 QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page) const {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    auto cannotWrite = [](const QString& file) {
-        return Error(QStringLiteral("Datei ") + file + QStringLiteral(" kann nicht geschrieben werden"));
-    };
+    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+        throw Error(QStringLiteral("Unbekanntes Format: ") + path +
+                    QStringLiteral(" (m\u00F6gliche Endungen: .pdf, .png, .svg)"));
+    if (!lettrix::AddressSpaceFree(kWorkingRoom)) throw std::bad_alloc();
     if (suffix == QLatin1String("pdf")) {
+        lettrix::FileWriter file(FileSystemName(path));
+        SafeFileDevice device(file);
+        if (!device.open(QIODevice::WriteOnly)) throw CannotWrite(path, file);
+        bool painted = false;
         {
-            QPdfWriter writer(path);
+            QPdfWriter writer(&device);
             writer.setResolution(1200);
             writer.setCreator(QStringLiteral("Lettrix"));
-            writer.setTitle(settings_.options.title ? settings_.title : ToQString(lettrix::FamilyTitle(family_)));
+            writer.setTitle(documentTitle());
             writer.setPageLayout(QPageLayout(QPageSize(QSizeF(page.width, page.height), QPageSize::Millimeter),
                                              QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-            if (!paint(writer)) throw cannotWrite(path);
+            painted = paint(writer);
         }
-        if (QFileInfo(path).size() == 0) throw cannotWrite(path);
+        device.close();
+        if (file.failed()) throw CannotWrite(path, file);
+        if (!painted) throw std::bad_alloc();
+        if (!file.Commit()) throw CannotWrite(path, file);
         return {path};
     }
     const lettrix::SheetLayout sheet = layout(page);
-    QStringList files = SheetFileNames(path, sheet.pages);
-    if (suffix == QLatin1String("png")) {
-        // The pages are drawn and compressed side by side, the compression
-        // being most of the time.
-        auto writePage = [&](int i) { return WriteFastPng(pageImage(page, i), files[i], kSheetRasterDpi); };
-        std::vector<std::future<bool>> pending;
-        for (int i = 1; i < sheet.pages; ++i) pending.push_back(std::async(std::launch::async, writePage, i));
-        bool written = writePage(0);
-        for (auto& p : pending) written = p.get() && written;
-        if (!written) {
-            for (int i = 0; i < sheet.pages; ++i)
-                if (!QFileInfo(files[i]).isFile()) throw cannotWrite(files[i]);
-            throw cannotWrite(path);
+    QStringList names = SheetFileNames(path, sheet.pages);
+    // Every page goes to a temporary file; the pages take their names only
+    // when all are written, so that a sheet appears whole or not at all.
+    std::vector<lettrix::FileWriter> files;
+    auto openAll = [&] {
+        files.clear();
+        for (const QString& name : names) {
+            files.emplace_back(FileSystemName(name));
+            if (!files.back().Open()) throw CannotWrite(name, files.back());
         }
-        return files;
+    };
+    auto commitAll = [&] {
+        if (const lettrix::FileWriter* failed = lettrix::CommitTogether(files))
+            throw CannotWrite(names[static_cast<qsizetype>(failed - files.data())], *failed);
+        return names;
+    };
+    auto checkPage = [&](int i, bool written) {
+        const lettrix::FileWriter& file = files[static_cast<std::size_t>(i)];
+        if (written) return;
+        if (file.error() == ENOMEM) throw std::bad_alloc();
+        throw CannotWrite(names[i], file);
+    };
+    openAll();
+    if (suffix == QLatin1String("png")) {
+        auto writePage = [&](int i) {
+            return WriteFastPng(pageImage(page, i), files[static_cast<std::size_t>(i)], kSheetRasterDpi);
+        };
+        // The pages are drawn and compressed side by side, the compression
+        // being most of the time; when memory or threads run short, one
+        // after the other, in the memory of one page.
+        const std::size_t pageBytes = static_cast<std::size_t>(std::lround(Pixels(page.width, kSheetRasterDpi))) *
+                                      static_cast<std::size_t>(std::lround(Pixels(page.height, kSheetRasterDpi))) * 4;
+        if (!lettrix::AddressSpaceFree(kWorkingRoom + pageBytes)) throw std::bad_alloc();
+        // False when memory or threads ran short on the way.
+        auto writeSideBySide = [&] {
+            try {
+                std::vector<std::future<bool>> pending;
+                for (int i = 1; i < sheet.pages; ++i) pending.push_back(std::async(std::launch::async, writePage, i));
+                bool shortOfMemory = false;
+                std::vector<bool> written(static_cast<std::size_t>(sheet.pages), false);
+                auto collect = [&](int i, auto&& run) {
+                    try {
+                        written[static_cast<std::size_t>(i)] = run();
+                    } catch (const std::bad_alloc&) {
+                        shortOfMemory = true;
+                    }
+                    if (files[static_cast<std::size_t>(i)].error() == ENOMEM) shortOfMemory = true;
+                };
+                collect(0, [&] { return writePage(0); });
+                for (std::size_t i = 0; i < pending.size(); ++i)
+                    collect(static_cast<int>(i) + 1, [&] { return pending[i].get(); });
+                if (shortOfMemory) return false;
+                for (int i = 0; i < sheet.pages; ++i) checkPage(i, written[static_cast<std::size_t>(i)]);
+                return true;
+            } catch (const std::system_error&) {
+                return false;  // no thread to be had
+            }
+        };
+        const bool sideBySide =
+            sheet.pages > 1 &&
+            lettrix::AddressSpaceFree(kWorkingRoom + static_cast<std::size_t>(sheet.pages) * (pageBytes + kThreadRoom));
+        if (!sideBySide || !writeSideBySide()) {
+            if (sideBySide) openAll();  // fresh files after the attempt
+            for (int i = 0; i < sheet.pages; ++i) checkPage(i, writePage(i));
+        }
+        return commitAll();
     }
-    if (suffix == QLatin1String("svg")) {
-        const double dpi = 96;
-        for (int i = 0; i < sheet.pages; ++i) {
+    const double dpi = 96;
+    const bool escaped = SvgGeneratorEscapesTitle();
+    for (int i = 0; i < sheet.pages; ++i) {
+        SafeFileDevice device(files[static_cast<std::size_t>(i)]);
+        if (!device.open(QIODevice::WriteOnly)) checkPage(i, false);
+        bool painted = false;
+        {
             QSvgGenerator svg;
-            svg.setFileName(files[i]);
-            svg.setTitle(settings_.options.title ? settings_.title : ToQString(lettrix::FamilyTitle(family_)));
+            svg.setOutputDevice(&device);
+            svg.setTitle(escaped ? documentTitle() : documentTitle().toHtmlEscaped());
             const QSize size(static_cast<int>(std::lround(Pixels(page.width, dpi))),
                              static_cast<int>(std::lround(Pixels(page.height, dpi))));
             svg.setSize(size);
             svg.setViewBox(QRect(QPoint(0, 0), size));
             svg.setResolution(static_cast<int>(dpi));
-            {
-                QPainter p;
-                if (!p.begin(&svg)) throw cannotWrite(files[i]);
+            QPainter p;
+            if (p.begin(&svg)) {
                 p.setRenderHint(QPainter::Antialiasing);
                 paintPage(p, sheet, i, dpi, false);
+                painted = p.end();
             }
-            const QFileInfo written(files[i]);
-            if (!written.exists() || written.size() == 0) throw cannotWrite(files[i]);
         }
-        return files;
+        device.close();
+        checkPage(i, !files[static_cast<std::size_t>(i)].failed());
+        if (!painted) throw std::bad_alloc();
     }
-    throw Error(QStringLiteral("Unbekanntes Format: ") + path +
-                QStringLiteral(" (m\u00F6gliche Endungen: .pdf, .png, .svg)"));
+    return commitAll();
 }
 
 }  // namespace platform

@@ -51,12 +51,18 @@ public:
 
     // Writes the sheet in the format of the file's suffix: .pdf (all pages,
     // A4), .png (300 dpi) or .svg, one file a page for these two: FILE for
-    // the first page, then NAME-2.png, NAME-3.png ... beside it. Raises Error
-    // for another suffix or a file that cannot be written. Returns the files
-    // written.
+    // the first page, then NAME-2.png, NAME-3.png ... beside it. The files
+    // appear whole and all together or not at all (core/file_writer.h).
+    // Raises Error for another suffix or a file that cannot be written (the
+    // message names the file and the reason), std::bad_alloc when memory
+    // runs short. Returns the files written.
     QStringList write(const QString& path, const lettrix::SheetPage& page = {}) const;
 
 private:
+    // The title of the document's metadata: the sheet's title, or the
+    // family's name.
+    QString documentTitle() const;
+
     struct Sign {
         enum class Kind { Painted, Placeholder, Bitmap } kind = Kind::Placeholder;
         char character = 0;  // of a painted sign

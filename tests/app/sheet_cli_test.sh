@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # lettrix --sheet as a shell sees it, without a display: the sheet in each
-# format and family, the text from a file or standard input, exit codes.
-#   sheet_cli_test.sh LETTRIX
+# format and family, the text from a file or standard input, exit codes;
+# and under faults: a full disk (the file size limit with SIGXFSZ ignored),
+# a folder where a page should go, closed or endless input, short memory.
+#   sheet_cli_test.sh LETTRIX [SANITIZED(0/1)]
 set -u
 lettrix=$1
+sanitized=${2:-0}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -36,4 +39,79 @@ expect2 "unwritable png" --sheet 1 --output /nonexistent/x.png
 expect2 "missing text file" --sheet 1 --output x.pdf nonexistent.txt
 expect2 "sheet options without --sheet" --labels
 check "help names the sheet options" "\"$lettrix\" --help | grep -q -- '--sheet FAMILIE --output DATEI'"
+
+# expect CODE DESCRIPTION ARGUMENTS...: the exit code, and with a failure one
+# line of our own on standard error (none of Qt's or libpng's).
+expect() {
+    local code=$1 what=$2; shift 2
+    "$lettrix" "$@" > out.txt 2> err.txt
+    local rc=$?
+    if [ $rc -ne "$code" ]; then echo "FAIL: $what (exit $rc, expected $code)"; cat err.txt; fail=1; return; fi
+    if [ "$code" -ne 0 ] && { [ "$(wc -l < err.txt)" -ne 1 ] || ! grep -q '^lettrix: ' err.txt; }; then
+        echo "FAIL: $what: not one line of reason:"; cat err.txt; fail=1
+    fi
+}
+
+# A full disk: the old file stays, exit 2, the reason names the file.
+for suffix in pdf svg png; do
+    "$lettrix" --sheet 1 --output "old.$suffix" text.txt
+    cp "old.$suffix" "full.$suffix"
+    (ulimit -f 8; trap '' XFSZ; expect 2 "full disk $suffix" --sheet 1 --labels --key --output "full.$suffix" text.txt
+     exit $fail) || fail=1
+    check "full disk $suffix: old file kept" "cmp -s old.$suffix full.$suffix"
+    check "full disk $suffix: reason" "grep -q 'full.$suffix.*Grenze der Datei' err.txt"
+done
+check "full disk: no temporary file left" "! ls -A | grep -q '\.tmp\$'"
+
+# A page set appears whole or not at all: a folder where page 3 should go.
+mkdir set-3.png
+expect 2 "folder in a page set" --sheet 2 --key --output set.png long.txt
+check "folder in a page set: no page written" "[ \"\$(ls -A | grep '^set')\" = set-3.png ]"
+check "folder in a page set: reason" "grep -q 'set-3.png.*Ordner' err.txt"
+rmdir set-3.png
+
+# The title in SVG markup and PDF metadata, control characters left out.
+printf 'SOS' | "$lettrix" --sheet 4 --title "$(printf 'Klasse 4a & 4b <x> \001')" --output title.svg
+check "svg title escaped" "grep -q '<title>Klasse 4a &amp; 4b &lt;x&gt; </title>' title.svg"
+check "svg without control characters" "! LC_ALL=C grep -q \$'\\x01' title.svg"
+
+# The input: closed, a folder, unreadable, empty, endless.
+"$lettrix" --sheet 1 --output closed.pdf <&- 2> err.txt; rc=$?
+check "closed input: exit 2" "[ $rc -eq 2 ] && grep -q Standardeingabe err.txt && [ ! -e closed.pdf ]"
+"$lettrix" --sheet 1 --output folder.pdf < . 2> err.txt; rc=$?
+check "folder as input: exit 2" "[ $rc -eq 2 ] && grep -q 'Ordner' err.txt && [ ! -e folder.pdf ]"
+expect 2 "folder as text file" --sheet 1 --output folder.pdf .
+: | "$lettrix" --sheet 1 --output empty.pdf 2> err.txt; rc=$?
+check "empty text: exit 1, no file" "[ $rc -eq 1 ] && [ ! -e empty.pdf ] && grep -q 'leer' err.txt"
+printf '\n' | "$lettrix" --sheet 1 --key --output key.pdf; rc=$?
+check "empty text with --key: the key alone" "[ $rc -eq 0 ] && pdfinfo key.pdf > /dev/null"
+# Endless input is read only as far as the sheet goes (312 characters), in
+# little memory.
+(if [ "$sanitized" != 1 ]; then ulimit -v 1000000; fi  # the sanitizers reserve far more
+ yes 'HALLO WELT' | tr -d '\n' | timeout 20 "$lettrix" --sheet 1 --output endless.pdf); rc=$?
+check "endless input ends" "[ $rc -eq 0 ] && pdfinfo endless.pdf > /dev/null"
+
+# --help and --version check their writes.
+for option in --help --version; do
+    "$lettrix" $option > /dev/full 2> err.txt; rc=$?
+    check "$option to a full disk" "[ $rc -eq 2 ] && grep -q 'kein Platz' err.txt"
+done
+
+# Short memory ends with exit 2 and a reason, or with the sheet; never with
+# a crash. From where the program cannot even start to where it needs no
+# care.
+if [ "$sanitized" != 1 ]; then  # the sanitizers need far more address space
+    for kb in 110000 140000 170000 200000 230000 260000; do
+        for suffix in png pdf svg; do
+            rm -f mem*."$suffix"
+            (ulimit -v $kb; "$lettrix" --sheet 1 --labels --key --output "mem.$suffix" long.txt > /dev/null 2> err.txt)
+            rc=$?
+            if [ $rc -eq 2 ]; then
+                check "memory $kb $suffix: reason, no file" "grep -q 'nicht genug Speicher' err.txt && ! ls mem*.$suffix 2> /dev/null"
+            elif [ $rc -ne 0 ]; then
+                echo "FAIL: memory $kb $suffix: exit $rc"; cat err.txt; fail=1
+            fi
+        done
+    done
+fi
 exit $fail

@@ -373,10 +373,11 @@ void TestGraphicWindow::nameNoFileCanCarryFailsLikeAMissingFile_data() {
     // allows such a name, and still fails.
     QTest::newRow("LF under flags") << 1 << QByteArray("A\nA") << QByteArray("flag*.bmp")
                                     << QStringLiteral("flag*.bmp");
+    // A name character that would not show is named visibly (caret notation).
     QTest::newRow("LF under Morse") << 4 << QByteArray("A\nA") << QByteArray("morse\n.bmp")
-                                    << QStringLiteral("morse\n.bmp");
+                                    << QStringLiteral("morse^J.bmp");
     QTest::newRow("lower-case \xE4 under Braille")
-        << 3 << QByteArray("A\xE4") << QByteArray("braille\x04.bmp") << QStringLiteral("braille\u0004.bmp");
+        << 3 << QByteArray("A\xE4") << QByteArray("braille\x04.bmp") << QStringLiteral("braille^D.bmp");
     QTest::newRow("quote under flags") << 1 << QByteArray("A\x02") << QByteArray("flag\".bmp")
                                        << QStringLiteral("flag\".bmp");
     // A folder by the picture's name cannot be opened either.

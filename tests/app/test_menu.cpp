@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <csignal>
+
+#include <sys/resource.h>
 
 #include "app_fixture.h"
 #include "charts/CodeTables.h"
@@ -94,6 +97,7 @@ private slots:
     void openText();
     void openByShortcutAndQuit();
     void saveOutput();
+    void saveOutputKeepsTheOldFileWhenTheDiskIsFull();
     void editEntriesActOnTheFocusedPane();
     void codeConverters_data();
     void codeConverters();
@@ -240,6 +244,33 @@ void TestMenu::saveOutput() {
     app.trigger("ActionSave");
     QCOMPARE(app.warnings.messages.size(), 2);
     QVERIFY(app.warnings.messages[1].contains(QStringLiteral("den Ordner gibt es nicht")));
+}
+
+// The disk's end, as `ulimit -f` with SIGXFSZ ignored sets it: the save
+// fails, the old file stays, and the warning names file and reason.
+void TestMenu::saveOutputKeepsTheOldFileWhenTheDiskIsFull() {
+    QTemporaryDir dir;
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    app.chooser.path = dir.filePath(QStringLiteral("ausgabe.txt"));
+    WriteFile(app.chooser.path, "alt");
+    app.setInput("Hallo Welt");
+    AppFixture::click(f.Button9);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit full = old;
+    full.rlim_cur = 16;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    app.trigger("ActionSave");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+    QCOMPARE(
+        app.warnings.messages,
+        QStringList{QStringLiteral("Die Datei \u201Eausgabe.txt\u201C kann nicht geschrieben werden (die Grenze der "
+                                   "Dateigr\u00F6\u00DFe ist erreicht).")});
+    QCOMPARE(ReadFile(app.chooser.path), QByteArray("alt"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ausgabe.txt")});
 }
 
 void TestMenu::editEntriesActOnTheFocusedPane() {

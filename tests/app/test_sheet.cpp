@@ -13,6 +13,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <cmath>
 
@@ -338,6 +339,53 @@ private slots:
         // A picture of the text missing from the folder: the grid's error.
         folder.remove(lettrix::PictureName(lettrix::kFamilyMorse, 'S'));
         QVERIFY_THROWS_EXCEPTION(platform::Error, platform::SignSheet(lettrix::kFamilyMorse, "SOS", {}));
+    }
+
+    // Markup of the vector files: a title with "&", "<" and a control
+    // character stays well-formed XML, the character left out.
+    void titleInTheMarkup() {
+        PictureFolder folder;
+        WriteGeneratedSet(folder, lettrix::kFamilyMorse);
+        platform::SheetSettings settings;
+        settings.options.title = true;
+        settings.options.labels = true;
+        settings.title = QStringLiteral("Klasse 4a & 4b <\u0001\u0085>");
+        const platform::SignSheet sheet(lettrix::kFamilyMorse, "SOS", settings);
+        sheet.write(QStringLiteral("title.svg"));
+        QFile file(QStringLiteral("title.svg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString title;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("title"))
+                title = xml.readElementText();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(title, QStringLiteral("Klasse 4a & 4b <>"));
+        sheet.write(QStringLiteral("title.pdf"));
+        QCOMPARE(PdfPages(QStringLiteral("title.pdf")), 1);
+    }
+
+    // A page set written whole or not at all: a folder where a page should
+    // go stops the set before any page appears, and the message names it.
+    void pageSetWholeOrNotAtAll() {
+        PictureFolder folder;
+        WriteGeneratedSet(folder, lettrix::kFamilyMorse);
+        platform::SheetSettings keyed;
+        keyed.options.key = true;
+        const platform::SignSheet sheet(lettrix::kFamilyMorse, Text(312, 'E'), keyed);
+        QVERIFY(sheet.layout(kA4).pages >= 3);
+        QDir().mkdir(QStringLiteral("set-2.svg"));
+        try {
+            sheet.write(QStringLiteral("set.svg"));
+            QFAIL("no error");
+        } catch (const platform::Error& e) {
+            QCOMPARE(e.message(), QStringLiteral("Datei \u201Eset-2.svg\u201C kann nicht geschrieben werden: das ist "
+                                                 "ein Ordner"));
+        }
+        QDir here;
+        here.setFilter(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+        here.setNameFilters({QStringLiteral("set*"), QStringLiteral(".set*")});
+        QCOMPARE(here.entryList(), QStringList{QStringLiteral("set-2.svg")});
     }
 
     // --- the window

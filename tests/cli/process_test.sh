@@ -26,6 +26,14 @@ check() {
 printf 'Hallo' | "$cli" binary > /dev/full 2> "$tmp/err"; check "result to a full disk" 2 $? "cannot write"
 printf 'SOS' | "$cli" morse-sound > /dev/full 2> "$tmp/err"; check "sound to a full disk" 2 $? "cannot write"
 printf 'SOS' | "$cli" morse-sound --output /dev/full 2> "$tmp/err"; check "sound file on a full disk" 2 $? "cannot write"
+# A full disk (the file size limit, SIGXFSZ ignored): the old WAV file stays,
+# the message names it, no temporary file is left.
+printf 'E' | "$cli" morse-sound --output "$tmp/old.wav"
+cp "$tmp/old.wav" "$tmp/s.wav"
+(ulimit -f 16; trap '' XFSZ; printf 'SOS SOS SOS' | "$cli" morse-sound --output "$tmp/s.wav" 2> "$tmp/err")
+check "sound file beyond the file size limit" 2 $? "cannot write file '$tmp/s.wav'"
+cmp -s "$tmp/old.wav" "$tmp/s.wav" || { echo "sound file on a full disk: old file not kept"; failed=1; }
+! ls -A "$tmp" | grep -q '\.tmp$' || { echo "sound file on a full disk: temporary file left"; failed=1; }
 [[ $("$cli" --version | head -1) == "lettrix-cli $version" ]] || { echo "--version: $("$cli" --version)"; failed=1; }
 "$cli" clean "$tmp/missing" > /dev/null 2> "$tmp/err"; check "missing file" 2 $? "No such file or directory"
 "$cli" ascii "$tmp" > /dev/null 2> "$tmp/err"; check "folder as file" 2 $? "Is a directory"

@@ -5,18 +5,23 @@
 //
 //   lettrix_picture_generator OUTPUT_FOLDER
 //
-// Needs no display: it runs on Qt's offscreen platform.
+// Needs no display: it runs on Qt's offscreen platform. Every file is
+// written whole or not at all (core/file_writer.h).
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/file_writer.h"
 #include "core/graphic/picture_names.h"
 #include "core/graphic/signal_tables.h"
 #include "signs/SignPainter.h"
@@ -33,29 +38,49 @@ struct Picture {
 
 QString DiskName(const lettrix::Text& name) { return QString::fromUtf8(lettrix::PictureFilePath(name)); }
 
-// Reads back the bit depth from the BMP header.
-int BmpBitCount(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray head = f.read(30);
+constexpr const char* kUsage = "usage: lettrix_picture_generator OUTPUT_FOLDER\n"
+                               "Draws every picture of the graphic code window as a 24-bit 59 x 59 BMP,\n"
+                               "and one contact sheet PNG per family, into OUTPUT_FOLDER (made when\n"
+                               "missing). A folder whose name starts with '-' is given as ./-NAME.\n";
+
+// The bit depth from a BMP header, -1 when the bytes are no BMP.
+int BmpBitCount(const QByteArray& head) {
     if (head.size() < 30 || head[0] != 'B' || head[1] != 'M') return -1;
     return static_cast<unsigned char>(head[28]) | (static_cast<unsigned char>(head[29]) << 8);
 }
 
+// The image encoded in `format`, written whole or not at all; false with
+// the reason on standard error.
+bool WriteImage(const QImage& image, const char* format, const QString& path, int bits = 0) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format) ||
+        (bits != 0 && BmpBitCount(bytes) != bits)) {
+        std::fprintf(stderr, "cannot encode %s\n", path.toUtf8().constData());
+        return false;
+    }
+    lettrix::FileWriter file(QFile::encodeName(path).toStdString());
+    if (!file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) || !file.Commit()) {
+        std::fprintf(stderr, "cannot write %s: %s\n", path.toUtf8().constData(), std::strerror(file.error()));
+        return false;
+    }
+    return true;
+}
+
 bool WriteBmp(const QDir& folder, const Picture& picture) {
     if (!lettrix::IsValidPictureFileName(picture.name)) {
-        std::fprintf(stderr, "not a file name: %s\n", lettrix::PictureFilePath(picture.name).c_str());
+        std::fprintf(stderr, "not a file name: %s\n",
+                     lettrix::VisibleText(lettrix::PictureFilePath(picture.name)).c_str());
         return false;
     }
     const QString path = folder.filePath(DiskName(picture.name));
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QImage image = picture.image.convertToFormat(QImage::Format_RGB888);
-    if (image.width() != signs::kPictureSize || image.height() != signs::kPictureSize || !image.save(path, "BMP") ||
-        BmpBitCount(path) != 24) {
-        std::fprintf(stderr, "cannot write a 24-bit 59 x 59 BMP: %s\n", path.toUtf8().constData());
+    if (image.width() != signs::kPictureSize || image.height() != signs::kPictureSize) {
+        std::fprintf(stderr, "not a 59 x 59 picture: %s\n", path.toUtf8().constData());
         return false;
     }
-    return true;
+    return WriteImage(image, "BMP", path, 24);
 }
 
 QString KeyText(int family, char c) {
@@ -115,23 +140,27 @@ bool WriteContactSheet(const QDir& folder, int family, const std::vector<Picture
             p.drawText(QRect(x, y + tile + 15, tile, 14), Qt::AlignHCenter, KeyText(family, set[i].character));
     }
     p.end();
-    const QString path = folder.filePath(QStringLiteral("contact-%1.png").arg(prefix));
-    if (!sheet.save(path, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", path.toUtf8().constData());
-        return false;
-    }
-    return true;
+    return WriteImage(sheet, "PNG", folder.filePath(QStringLiteral("contact-%1.png").arg(prefix)));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lettrix_picture_generator OUTPUT_FOLDER\n");
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        if (std::fputs(kUsage, stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "lettrix_picture_generator: cannot write the help: %s\n", std::strerror(errno));
+            return 2;
+        }
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
+        if (argc == 2)
+            std::fprintf(stderr, "lettrix_picture_generator: unknown option or empty folder: '%s'\n", argv[1]);
+        std::fputs(kUsage, stderr);
         return 2;
     }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(folder.path())) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
