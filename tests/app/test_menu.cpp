@@ -18,6 +18,7 @@
 
 #include "app_fixture.h"
 #include "charts/CodeTables.h"
+#include "core/cp1252.h"
 #include "core/graphic/picture_names.h"
 #include "core/graphic/signal_tables.h"
 #include "platform/FileDialogs.h"
@@ -220,10 +221,25 @@ void TestMenu::saveOutput() {
     MenuFixture app;
     TForm1& f = *app.form1;
     app.chooser.path = dir.filePath(QStringLiteral("ausgabe.txt"));
-    // No output pane shown: nothing to save.
+    // Nothing in the input pane and no output: nothing to save.
+    app.setInput("");
     app.trigger("ActionSave");
     QCOMPARE(app.warnings.messages.size(), 1);
     QVERIFY(!QFile::exists(app.chooser.path));
+    // No output: the cleaned text in the input pane, in UTF-8; a name
+    // without a suffix gets ".txt".
+    app.setInput("Gr\xFC\xDF dich");
+    AppFixture::click(f.BitBtn4);
+    app.chooser.path = dir.filePath(QStringLiteral("bereinigt"));
+    app.trigger("ActionSave");
+    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("bereinigt.txt"))), QByteArray::fromStdString(
+                                                                           lettrix::Cp1252ToUtf8(f.Memo1->text())));
+    QVERIFY(!QFile::exists(app.chooser.path));
+    // Blocks in the input pane are saved as shown.
+    app.chooser.path = dir.filePath(QStringLiteral("ausgabe.txt"));
+    AppFixture::click(f.BitBtn5);
+    app.trigger("ActionSave");
+    QCOMPARE(ReadFile(app.chooser.path), QByteArray::fromStdString(lettrix::Cp1252ToUtf8(app.state.BlockText)));
     // One pane: its text alone, in UTF-8.
     app.setInput("\xC4"
                  "A");
@@ -254,17 +270,36 @@ void TestMenu::editEntriesActOnTheFocusedPane() {
     app.trigger("ActionPaste");
     app.trigger("ActionPaste");
     QCOMPARE(f.Memo1->text(), Text("einseins"));
-    // An output pane: copy and select all; cut and paste leave it alone.
+    // The entries carry the names and shortcuts of the panes' context menus.
+    QStringList entries;
+    for (QAction* a : f.MenuEdit->actions())
+        if (!a->isSeparator()) entries << a->text().remove(u'&') + u'|' + a->shortcut().toString();
+    QCOMPARE(entries, (QStringList{QStringLiteral("Ausschneiden|Ctrl+X"), QStringLiteral("Kopieren|Ctrl+C"),
+                                   QStringLiteral("Einf\u00FCgen|Ctrl+V"), QStringLiteral("Alles ausw\u00E4hlen|Ctrl+A")}));
+    // An output pane: copy and select all; cut and paste are disabled.
     app.setInput("SOS");
     app.trigger("ActionMorse");
     f.Memo2->setFocus();
+    emit f.MenuEdit->aboutToShow();
+    auto* cut = f.findChild<QAction*>(QStringLiteral("ActionCut"));
+    auto* paste = f.findChild<QAction*>(QStringLiteral("ActionPaste"));
+    QVERIFY(!cut->isEnabled() && !paste->isEnabled());
     app.trigger("ActionSelectAll");
     app.trigger("ActionCopy");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("... --- ... "));
-    app.trigger("ActionPaste");
-    app.trigger("ActionCut");
     QCOMPARE(f.Memo2->text(), Text("... --- ... "));
     QCOMPARE(f.Memo1->text(), Text("SOS"));
+    // Back in the input pane they are enabled again.
+    f.Memo1->setFocus();
+    emit f.MenuEdit->aboutToShow();
+    QVERIFY(cut->isEnabled() && paste->isEnabled());
+    // Ctrl+X in the input pane cuts once, by the pane's own handling.
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Memo1->selectAll();
+    QTest::keyClick(f.Memo1, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(f.Memo1->text(), Text());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("SOS"));
 }
 
 void TestMenu::codeConverters_data() {
