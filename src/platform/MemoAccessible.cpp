@@ -238,9 +238,8 @@ private:
         const int from = std::max(0, offset - kWindow);
         const int to = std::min(offsets.count(), offset + kWindow);
         const QString window = offsets.text(from, to);
-        QTextBoundaryFinder finder(boundary == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                                          : QTextBoundaryFinder::Sentence,
-                                   window);
+        QTextBoundaryFinder finder(
+            boundary == QAccessible::WordBoundary ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Sentence, window);
         const int at = offset - from;
         finder.setPosition(at);
         int begin = finder.isAtBoundary() ? at : finder.toPreviousBoundary();

@@ -232,8 +232,8 @@ void TestMenu::saveOutput() {
     AppFixture::click(f.BitBtn4);
     app.chooser.path = dir.filePath(QStringLiteral("bereinigt"));
     app.trigger("ActionSave");
-    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("bereinigt.txt"))), QByteArray::fromStdString(
-                                                                           lettrix::Cp1252ToUtf8(f.Memo1->text())));
+    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("bereinigt.txt"))),
+             QByteArray::fromStdString(lettrix::Cp1252ToUtf8(f.Memo1->text())));
     QVERIFY(!QFile::exists(app.chooser.path));
     // Blocks in the input pane are saved as shown.
     app.chooser.path = dir.filePath(QStringLiteral("ausgabe.txt"));
@@ -274,8 +274,9 @@ void TestMenu::editEntriesActOnTheFocusedPane() {
     QStringList entries;
     for (QAction* a : f.MenuEdit->actions())
         if (!a->isSeparator()) entries << a->text().remove(u'&') + u'|' + a->shortcut().toString();
-    QCOMPARE(entries, (QStringList{QStringLiteral("Ausschneiden|Ctrl+X"), QStringLiteral("Kopieren|Ctrl+C"),
-                                   QStringLiteral("Einf\u00FCgen|Ctrl+V"), QStringLiteral("Alles ausw\u00E4hlen|Ctrl+A")}));
+    QCOMPARE(entries,
+             (QStringList{QStringLiteral("Ausschneiden|Ctrl+X"), QStringLiteral("Kopieren|Ctrl+C"),
+                          QStringLiteral("Einf\u00FCgen|Ctrl+V"), QStringLiteral("Alles ausw\u00E4hlen|Ctrl+A")}));
     // An output pane: copy and select all; cut and paste are disabled.
     app.setInput("SOS");
     app.trigger("ActionMorse");

@@ -347,8 +347,7 @@ void TestPanes::screenReadersSeeTheTextExactly() {
 void TestPanes::screenReadersEditTheText() {
     AppFixture app;
     platform::Memo* pane = app.form1->Memo1;
-    QAccessibleEditableTextInterface* editor =
-        QAccessible::queryAccessibleInterface(pane)->editableTextInterface();
+    QAccessibleEditableTextInterface* editor = QAccessible::queryAccessibleInterface(pane)->editableTextInterface();
     QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(pane)->textInterface();
     QVERIFY(editor != nullptr);
     const QString text = Words(70000, 9, nullptr);
