@@ -5,6 +5,7 @@
 #include "app/Form1.h"
 #include "core/graphic/picture_names.h"
 #include "graphic/Form2.h"
+#include "platform/WindowPlacement.h"
 
 void TForm1::setForm2(TForm2* form2) {
     Form2 = form2;
@@ -24,5 +25,7 @@ void TForm1::launchGraphicWindow(int family) {
     BitBtn1->setEnabled(true);
     Memo2->hide();
     Memo3->hide();
-    if (Form2 != nullptr) Form2->showFamily(family);
+    if (Form2 == nullptr) return;
+    Form2->showFamily(family);
+    platform::ShowBeside(Form2, this);
 }

@@ -27,6 +27,7 @@
 #include "platform/Encoding.h"
 #include "platform/FileDialogs.h"
 #include "platform/PictureSource.h"
+#include "platform/WindowPlacement.h"
 
 using lettrix::Text;
 using lettrix::TextView;
@@ -253,9 +254,7 @@ void TForm1::ShowCodeTables() {
             Memo1->insertPlainText(platform::ToQString(TextView(&c, 1)));
         });
     }
-    codeTables_->show();
-    codeTables_->raise();
-    codeTables_->activateWindow();
+    platform::ShowBeside(codeTables_, this);
 }
 
 void TForm1::ShowAbout() {

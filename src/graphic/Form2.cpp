@@ -97,9 +97,8 @@ void TForm2::showFamily(int family) {
             if (platform::PictureCell* cell = CodeImages[static_cast<std::size_t>(CellIndex)])
                 cell->loadFromFile(lettrix::kPlaceholderPicture, pictures);
     }
-    show();
-    raise();
-    activateWindow();
+    // Ready: the focus on "Code eintragen".
+    BitBtn2->setFocus();
 }
 
 void TForm2::BitBtn2Click() {

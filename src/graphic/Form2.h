@@ -36,9 +36,10 @@ public:
     std::int32_t CellIndex = 0;
 
     void FormCreate();
-    // A launcher of the main window shows the window for `family` (1-4):
-    // the heading names it, "Code eintragen" is ready, and a grid that shows
-    // another family goes back to the placeholders.
+    // A launcher of the main window sets the window up for `family` (1-4)
+    // before showing it: the heading names it, "Code eintragen" is ready with
+    // the focus, and a grid that shows another family goes back to the
+    // placeholders.
     void showFamily(int family);
     // Run before "Code eintragen" reads WorkText (the main window lets an
     // edited input pane become the working text there).

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -104,6 +105,8 @@ private slots:
     void aboutNamesVersionLicenceAndPictures();
     void codeTablesAndSignKeys();
     void codeTablesPrint();
+    void codeTablesNameWhatHasNoSign();
+    void childWindowsOpenOnTheMainWindow();
 };
 
 void TestMenu::menuBarAboveTheLaidOutArea() {
@@ -479,6 +482,72 @@ void TestMenu::codeTablesPrint() {
     auto* s = tables->findChild<QToolButton*>(QStringLiteral("Sign%1_%2").arg(lettrix::kFamilyMorse).arg(int('S')));
     QVERIFY(!s->icon().isNull());
     platform::SetSheetDialogs(old);
+}
+
+// Headers in full; codes that print nothing by name; a character without a
+// sign in a family says so.
+void TestMenu::codeTablesNameWhatHasNoSign() {
+    MenuFixture app;
+    app.trigger("ActionTables");
+    auto* tables = app.form1->findChild<TCodeTables*>();
+    auto* teleprinter = tables->findChild<QTableWidget*>(QStringLiteral("Fernschreib-Codes"));
+    tables->pages()->setCurrentWidget(teleprinter);
+    for (int c = 0; c < teleprinter->columnCount(); ++c) {
+        const QString header = teleprinter->horizontalHeaderItem(c)->text();
+        QVERIFY2(teleprinter->horizontalHeader()->sectionSize(c) >=
+                     teleprinter->horizontalHeader()->fontMetrics().horizontalAdvance(header),
+                 qPrintable(header));
+    }
+    QCOMPARE(teleprinter->horizontalHeaderItem(2)->text(), QStringLiteral("CCITT-2 gespiegelt"));
+    auto* ascii = tables->findChild<QTableWidget*>(QStringLiteral("ASCII-Code"));
+    auto name = [ascii](int code) { return ascii->item(code - 32, 0)->text(); };
+    QCOMPARE(name(32), QStringLiteral("Leerzeichen"));
+    QCOMPARE(name(65), QStringLiteral("A"));
+    QCOMPARE(name(127), QStringLiteral("Steuerzeichen DEL (L\u00F6schen)"));
+    QCOMPARE(name(128), QStringLiteral("\u20AC"));
+    QCOMPARE(name(157), QStringLiteral("Steuerzeichen OSC (nicht belegt)"));
+    // Every code from 127 to 160 shows something visible.
+    for (int code = 127; code <= 160; ++code)
+        QVERIFY2(!name(code).trimmed().isEmpty(), qPrintable(QString::number(code)));
+    auto key = [tables](int family, char c) {
+        return tables->findChild<QToolButton*>(QStringLiteral("Sign%1_%2").arg(family).arg(int(c)));
+    };
+    for (char c : {'.', ',', '(', ' '}) {
+        QVERIFY(key(lettrix::kFamilyFlags, c)->accessibleName().endsWith(QStringLiteral(", kein Signal")));
+        QVERIFY(key(lettrix::kFamilyFlags, c)->text().contains(QStringLiteral("kein Signal")));
+    }
+    QVERIFY(key(lettrix::kFamilySemaphore, '.')->text().contains(QStringLiteral("kein Signal")));
+    QVERIFY(!key(lettrix::kFamilySemaphore, ' ')->text().contains(QStringLiteral("kein Signal")));
+    QVERIFY(!key(lettrix::kFamilyFlags, 'A')->text().contains(QStringLiteral("kein Signal")));
+    QVERIFY(!key(lettrix::kFamilyBraille, '.')->text().contains(QStringLiteral("kein Signal")));
+}
+
+// Code-Tafeln and Pictavo open centred on the main window, in front, with
+// the focus.
+void TestMenu::childWindowsOpenOnTheMainWindow() {
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    f.move(200, 100);
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    app.trigger("ActionTables");
+    auto* tables = f.findChild<TCodeTables*>();
+    QVERIFY(QTest::qWaitForWindowActive(tables));
+    // Centred up to the frame, which the window system adds once it shows.
+    QVERIFY((tables->frameGeometry().center() - f.frameGeometry().center()).manhattanLength() <= 8);
+    tables->close();
+
+    app.setInput("ab");
+    AppFixture::click(f.BitBtn4);
+    AppFixture::click(f.Button2);
+    TForm2& g = *app.form2;
+    QVERIFY(QTest::qWaitForWindowActive(&g));
+    QCOMPARE(QApplication::focusWidget(), g.BitBtn2);
+    // Larger than the main window: centred on it as far as the screen lets.
+    const QRect screen = f.screen()->availableGeometry();
+    QVERIFY(screen.contains(g.frameGeometry().topLeft()));
+    QVERIFY(std::abs(g.frameGeometry().center().y() - f.frameGeometry().center().y()) <= 8 ||
+            g.frameGeometry().top() == screen.top() || g.frameGeometry().bottom() == screen.bottom());
 }
 
 QTEST_MAIN(TestMenu)
