@@ -14,6 +14,7 @@
 #include "platform/ClientScroller.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
+#include "platform/FocusRing.h"
 
 using platform::BitBtn;
 using platform::Place;
@@ -59,6 +60,7 @@ QIcon ProgramIcon() {
 }  // namespace
 
 TForm1::TForm1(lettrix::WorkingState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    platform::FocusRing::install();
     createControls();
     wireHandlers();
     FormCreate();
