@@ -293,6 +293,8 @@ void TForm1::wireHandlers() {
     // BitBtn3 is of kind Close: it closes the window and has no handler.
 }
 
+TForm1::~TForm1() { disconnect(qApp, nullptr, this, nullptr); }
+
 void TForm1::FormCreate() {
     for (int i = 0; i < 26; ++i) {
         auto* label = new platform::Label(GroupBox2);

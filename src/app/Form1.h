@@ -21,6 +21,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     TForm1(lettrix::WorkingState& state, QWidget* parent = nullptr);
+    // Lets go of the application's focus changes before the window's parts
+    // go (closing the window moves the focus while it is destroyed).
+    ~TForm1() override;
 
     // The graphic code window, created after this one.
     void setForm2(TForm2* form2);

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <new>
 #include <utility>
 
@@ -219,7 +220,9 @@ QString TForm1::WithTextSuffix(const QString& path) {
 }
 
 void TForm1::SaveOutput() {
-    if (OutputForSaving().empty()) {
+    const bool output =
+        (Memo2->isVisibleTo(this) && !Memo2->view().empty()) || (Memo3->isVisibleTo(this) && !Memo3->view().empty());
+    if (!output && Memo1->document()->isEmpty()) {
         platform::MessageBoxWarning(QStringLiteral("Es gibt nichts zu speichern: Eingabe und Ausgabe sind leer."));
         return;
     }
