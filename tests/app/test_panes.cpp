@@ -329,7 +329,7 @@ void TestPanes::screenReadersSeeTheTextExactly() {
         reader->setSelection(0, at - 5, at);
         int start = 0, end = 0;
         reader->selection(0, &start, &end);
-        QCOMPARE(QPair(start, end), QPair(at - 5, at));
+        QCOMPARE(std::make_pair(start, end), std::make_pair(at - 5, at));
         QCOMPARE(pane->textCursor().selectedText().replace(QChar(0x2029), u'\n').replace(QChar(0x2028), u'\n'),
                  text.mid(at - 5, 5));
         // A character and the hard line around an offset.
