@@ -96,8 +96,10 @@ def braille_after_flags(app, pane):
 
 
 def long_text_reads_back(app, pane):
-    """A text of 70,000 characters: the bus reads it back whole and in parts,
-    and "Text zu Binär-Code" converts exactly it."""
+    """A text of 70,000 characters reads back through the bus exactly: as set
+    through the bus, and after the cleaning has written it into the pane
+    (which then holds it in blocks); and the cleaned text read so is the one
+    "Text zu Binär-Code" converts and the count shows."""
     if not press(app, "Eingabe löschen"):
         return False
     words = ["Lettrix", "wandelt", "Texte", "in", "klassische", "Codes", "und", "zurück."]
@@ -111,24 +113,30 @@ def long_text_reads_back(app, pane):
     time.sleep(1)
     reader = pane.queryText()
     whole = reader.getText(0, -1)
-    print(f"70,000 characters: {reader.characterCount} read, equal: {whole == text}")
+    print(f"70,000 characters set: {reader.characterCount} read, equal: {whole == text}")
     if whole != text or reader.characterCount != len(text):
-        first = next((k for k in range(min(len(whole), len(text))) if whole[k] != text[k]), None)
-        print(f"first difference at {first}, read {len(whole)} characters")
+        return False
+    if not press(app, "Eingabetext bereinigen"):
+        return False
+    time.sleep(1)
+    cleaned = reader.getText(0, -1)
+    count = find(app, "bereinigte oder ausgegebene Zeichenzahl", "text").queryText().getText(0, -1)
+    print(f"cleaned: {len(cleaned)} characters read, {reader.characterCount} counted, the window shows {count}")
+    if str(len(cleaned)) != count or reader.characterCount != len(cleaned):
         return False
     # Parts across the places where the pane holds the text in pieces.
-    for start in (0, 2040, 2047, 2048, 4090, 33333, 69990):
+    for start in (0, 2040, 2047, 2048, 4090, 33333, len(cleaned) - 10):
         part = reader.getText(start, start + 10)
-        if part != text[start:start + 10]:
-            print(f"characters {start} to {start + 10}: {part!r}, expected {text[start:start + 10]!r}")
+        if part != cleaned[start:start + 10]:
+            print(f"characters {start} to {start + 10}: {part!r}, expected {cleaned[start:start + 10]!r}")
             return False
     if not press(app, "Text zu Binär-Code"):
         return False
     time.sleep(1)
     listing = find(app, "Ausgabe 1", "text").queryText().getText(0, -1)
-    decoded = bytes(int(group, 2) for group in listing.split()).decode("cp1252")
-    print(f"converted: {len(decoded)} characters, equal: {decoded == text}")
-    return decoded == text
+    converted = bytes(int(group, 2) for group in listing.split()).decode("cp1252")
+    print(f"converted: {len(converted)} characters, equal to what was read: {converted == cleaned}")
+    return converted == cleaned
 
 
 def main():
