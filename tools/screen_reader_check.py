@@ -4,8 +4,13 @@
 screen reader does: finds controls by their accessible names, types into the
 input pane, picks a cleaning mode, presses "Eingabetext bereinigen" and reads
 the cleaned text and the count back, then presses "Text zu Binär-Code" and
-reads the listing from the output pane and selects in it. Exit 0 when
-everything was found and the results are right."""
+reads the listing from the output pane and selects in it. Then it edits the
+cleaned text and checks that the Polybius encoder and the spelling alphabets
+convert the edited text; that "Braille-Schrift" after a flag "Code eintragen"
+shows "Pictavo" for Braille, ready for "Code eintragen"; and that a text of
+70,000 characters reads back through the bus exactly, offsets included, and
+is the text the program converts. Exit 0 when everything was found and the
+results are right."""
 import sys
 import time
 
@@ -23,6 +28,115 @@ def find(acc, name, role):
         if found is not None:
             return found
     return None
+
+
+def press(app, name):
+    button = find(app, name, "push button")
+    if button is None:
+        print("not found:", name)
+        return False
+    button.queryAction().doAction(0)
+    time.sleep(0.5)
+    return True
+
+
+def enabled(acc):
+    return acc.getState().contains(pyatspi.STATE_ENABLED)
+
+
+def pictavo(app):
+    """The "Pictavo" window, found by its title."""
+    for i in range(app.childCount):
+        window = app.getChildAtIndex(i)
+        if window is not None and window.name == "Pictavo":
+            return window
+    return None
+
+
+def edited_text_is_converted(app, pane):
+    """An edit after the cleaning is what Polybius and spelling convert."""
+    pane.queryEditableText().setTextContents("TSCHUESS")
+    time.sleep(0.3)
+    output = find(app, "Ausgabe 1", "text")
+    checks = [
+        ("Text zu Polybius-Code 5 X 5", "44 43 13 23 45 15 43 43 "),
+        ("Buchstabier-Alphabete", "TANGO SIERRA CHARLIE HOTEL UNIFORM ECHO SIERRA SIERRA "),
+    ]
+    for button, expected in checks:
+        if not press(app, button):
+            return False
+        got = output.queryText().getText(0, -1)
+        print(f"{button} after the edit: {got!r}")
+        if got != expected:
+            print(f"expected {expected!r}")
+            return False
+    return True
+
+
+def braille_after_flags(app, pane):
+    """"Braille-Schrift" after a flag "Code eintragen" shows Pictavo for
+    Braille with "Code eintragen" ready."""
+    if not press(app, "Wiederholen"):
+        return False
+    find(app, "Standardbereinigung - immer noch die wichtigste Funktion", "radio button").queryAction().doAction(0)
+    pane.queryEditableText().setTextContents("Hallo Welt")
+    for name in ("Eingabetext bereinigen", "Flaggenzeichen"):
+        if not press(app, name):
+            return False
+    window = pictavo(app)
+    if window is None:
+        print("Pictavo is not shown")
+        return False
+    if not press(window, "Code eintragen") or not press(app, "Braille-Schrift"):
+        return False
+    code = find(window, "Code eintragen", "push button")
+    heading = find(window, "Braille-Schrift", "panel")
+    print(f"Code eintragen enabled: {enabled(code)}, heading Braille-Schrift: {heading is not None}")
+    return enabled(code) and heading is not None
+
+
+def long_text_reads_back(app, pane):
+    """A text of 70,000 characters reads back through the bus exactly: as set
+    through the bus, and after the cleaning has written it into the pane
+    (which then holds it in blocks); and the cleaned text read so is the one
+    "Text zu Binär-Code" converts and the count shows."""
+    if not press(app, "Eingabe löschen"):
+        return False
+    words = ["Lettrix", "wandelt", "Texte", "in", "klassische", "Codes", "und", "zurück."]
+    text = ""
+    i = 0
+    while len(text) < 70000:
+        text += words[i % len(words)] + " "
+        i += 1
+    text = text[:70000]
+    pane.queryEditableText().setTextContents(text)
+    time.sleep(1)
+    reader = pane.queryText()
+    whole = reader.getText(0, -1)
+    print(f"70,000 characters set: {reader.characterCount} read, equal: {whole == text}")
+    if whole != text or reader.characterCount != len(text):
+        return False
+    if not press(app, "Eingabetext bereinigen"):
+        return False
+    time.sleep(1)
+    cleaned = reader.getText(0, -1)
+    count = find(app, "bereinigte oder ausgegebene Zeichenzahl", "text").queryText().getText(0, -1)
+    print(f"cleaned: {len(cleaned)} characters read, {reader.characterCount} counted, the window shows {count}")
+    if str(len(cleaned)) != count or reader.characterCount != len(cleaned):
+        return False
+    # Parts across the places where the pane holds the text in pieces.
+    for start in (0, 2040, 2047, 2048, 4090, 33333, len(cleaned) - 10):
+        part = reader.getText(start, start + 10)
+        if part != cleaned[start:start + 10]:
+            print(f"characters {start} to {start + 10}: {part!r}, expected {cleaned[start:start + 10]!r}")
+            return False
+    if not press(app, "Text zu Binär-Code"):
+        return False
+    time.sleep(1)
+    listing = find(app, "Ausgabe 1", "text").queryText().getText(0, -1)
+    converted = bytes(int(group, 2) for group in listing.split()).decode("cp1252")
+    print(f"converted: {len(converted)} characters, equal to what was read: {converted == cleaned}")
+    return converted == cleaned
 
 
 def main():
@@ -81,7 +195,14 @@ def main():
     output.setSelection(0, 0, 8) if output.getNSelections() else output.addSelection(0, 8)
     selection = output.getSelection(0)
     print(f"selection: {tuple(selection)}")
-    return 0 if tuple(selection) == (0, 8) else 1
+    if tuple(selection) != (0, 8):
+        return 1
+
+    for check in (edited_text_is_converted, braille_after_flags, long_text_reads_back):
+        if not check(app, pane):
+            print(f"failed: {check.__name__}")
+            return 1
+    return 0
 
 
 if __name__ == "__main__":

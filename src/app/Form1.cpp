@@ -14,6 +14,7 @@
 #include "platform/ClientScroller.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
+#include "platform/FocusRing.h"
 
 using platform::BitBtn;
 using platform::Place;
@@ -59,6 +60,7 @@ QIcon ProgramIcon() {
 }  // namespace
 
 TForm1::TForm1(lettrix::WorkingState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    platform::FocusRing::install();
     createControls();
     wireHandlers();
     FormCreate();
@@ -177,7 +179,7 @@ void TForm1::createControls() {
 
     Label3 = new platform::Label(GroupBox2);
     Place(Label3, "Label3", 816, 752, 128, 13);
-    Label3->setCaption(QStringLiteral("ASCCI-Code Hexaddeziaml"));
+    Label3->setCaption(QStringLiteral("ASCII-Code Hexadezimal"));
     Label3->hide();
 
     RadioGroup1 = new platform::RadioGroup(GroupBox2);
@@ -291,6 +293,8 @@ void TForm1::wireHandlers() {
     // BitBtn3 is of kind Close: it closes the window and has no handler.
 }
 
+TForm1::~TForm1() { disconnect(qApp, nullptr, this, nullptr); }
+
 void TForm1::FormCreate() {
     for (int i = 0; i < 26; ++i) {
         auto* label = new platform::Label(GroupBox2);
@@ -362,7 +366,7 @@ void TForm1::BitBtn4Click() {
         lettrix::CleanInputText(state_.WorkText, mode, CheckBox1->isChecked(),
                                 [this](const lettrix::StepView& step) { state_.CharCount = step.length(); });
     state_.CharCount = state_.WorkText.size();
-    Memo1->setText(state_.WorkText);
+    writeInputPane(state_.WorkText);
     Edit2->setText(lettrix::DecimalText(state_.CharCount));
 }
 
@@ -383,6 +387,17 @@ void TForm1::rewriteWorkText(const lettrix::Text& pane,
     state_.WorkText =
         scan(state_.WorkText, [this](const lettrix::StepView& step) { state_.CharCount = step.length(); });
     state_.CharCount = state_.WorkText.size();
-    Memo1->setText(state_.WorkText);
+    writeInputPane(state_.WorkText);
     Edit2->setText(lettrix::DecimalText(state_.CharCount));
+}
+
+void TForm1::writeInputPane(lettrix::TextView text) {
+    Memo1->setText(text);
+    fileLoaded_ = false;
+}
+
+void TForm1::followInputPane() {
+    if (!Memo1->edited() && !fileLoaded_) return;
+    state_.WorkText = Memo1->text();
+    state_.CharCount = state_.WorkText.size();
 }

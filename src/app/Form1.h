@@ -21,9 +21,12 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     TForm1(lettrix::WorkingState& state, QWidget* parent = nullptr);
+    // Lets go of the application's focus changes before the window's parts
+    // go (closing the window moves the focus while it is destroyed).
+    ~TForm1() override;
 
     // The graphic code window, created after this one.
-    void setForm2(TForm2* form2) { Form2 = form2; }
+    void setForm2(TForm2* form2);
 
     lettrix::WorkingState& state() { return state_; }
     // The selected item of RadioGroup1 (0-8).
@@ -134,13 +137,22 @@ public:
     void SaveOutput();
     void ShowCodeTables();
     void ShowAbout();
+    // A name without a suffix gets ".txt"; other names stay as they are.
+    static QString WithTextSuffix(const QString& path);
     // A text read from a file into the input pane: UTF-8, or Windows-1252
     // when the bytes are not UTF-8. False, with the warning shown and the
     // pane untouched, when the file cannot be read.
     bool LoadTextFile(const QString& path);
-    // The visible output panes as one UTF-8 text (two panes under a heading
-    // each); empty when no output pane is shown.
+    // What "Ausgabe speichern unter" saves, as one UTF-8 text: the output
+    // panes that are shown and hold something (two under a heading each),
+    // else the input pane; empty when all of them are.
     std::string OutputForSaving() const;
+
+    // What the input pane shows is what the converters take: when the user
+    // has changed the pane (typed, pasted, cut, loaded a file) since the
+    // program last wrote it, its text becomes the working text, whole, and
+    // CharCount its length. Every reader of WorkText calls this first.
+    void followInputPane();
 
     // Converters of the "Codes" menu (Form1Menu.cpp): the result goes to
     // Memo2 under the code's name in Label1, its length to Edit2.
@@ -179,10 +191,15 @@ private:
                           lettrix::Text (*encode)(lettrix::TextView, std::size_t));
     void characterCodeDecoderClick(bool decimal);
 
-    // The four launchers differ in the family they choose and in whether
-    // they enable "Code eintragen" again (flags and semaphore do).
-    void launchGraphicWindow(int family, bool enableCodeButton);
+    // The four launchers differ only in the family they choose.
+    void launchGraphicWindow(int family);
+
+    // Writes the working text (or its block layout) into the input pane: the
+    // pane holds what the program gave it until the user changes it.
+    void writeInputPane(lettrix::TextView text);
 
     lettrix::WorkingState& state_;
     TCodeTables* codeTables_ = nullptr;
+    // A file was loaded into the input pane since the program last wrote it.
+    bool fileLoaded_ = false;
 };

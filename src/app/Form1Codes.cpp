@@ -31,6 +31,7 @@ Text CounterAfterScan(std::size_t count) { return lettrix::DecimalText(count + 1
 // ---- Text to Polybius pairs
 
 void TForm1::Button1Click() {
+    followInputPane();
     RadioGroup1->setEnabled(false);
     CheckBox1->setEnabled(false);
     BitBtn1->setEnabled(true);
@@ -44,6 +45,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button11Click() {
+    followInputPane();
     RadioGroup1->setEnabled(false);
     CheckBox1->setEnabled(false);
     BitBtn1->setEnabled(true);
@@ -87,6 +89,7 @@ void TForm1::Button15Click() { polybiusDecoderClick(&lettrix::DecodePolybius6); 
 // ---- Spelling alphabets
 
 void TForm1::Button4Click() {
+    followInputPane();
     RadioGroup1->setEnabled(false);
     CheckBox1->setEnabled(false);
     BitBtn1->setEnabled(true);
@@ -108,6 +111,7 @@ void TForm1::Button4Click() {
 
 void TForm1::teleprinterClick(const QString& caption, platform::Button* own, platform::Button* partner,
                               Text (*encode)(TextView, std::size_t)) {
+    followInputPane();
     RadioGroup1->setEnabled(false);
     CheckBox1->setEnabled(false);
     BitBtn1->setEnabled(true);
@@ -153,6 +157,7 @@ void TForm1::Button13Click() {
 // ---- ASCII listing, text to binary
 
 void TForm1::Button6Click() {
+    followInputPane();
     RadioGroup1->setEnabled(false);
     CheckBox1->setEnabled(false);
     BitBtn1->setEnabled(true);

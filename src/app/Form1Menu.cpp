@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <new>
 #include <utility>
 
@@ -29,6 +30,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/PictureSource.h"
 #include "platform/SafeFile.h"
+#include "platform/WindowPlacement.h"
 
 using lettrix::Text;
 using lettrix::TextView;
@@ -77,25 +79,44 @@ void TForm1::createMenus() {
         if (focused == Memo2 || focused == Memo3) return static_cast<platform::ReadOnlyMemo*>(focused);
         return nullptr;
     };
-    AddAction(MenuEdit, "ActionCut", QStringLiteral("&Ausschneiden"), [this, readOnlyPane] {
+    // The names of the panes' own context menus; the shortcuts are shown
+    // for reference and left to the panes, which handle the keys themselves.
+    auto editAction = [this](const char* name, const QString& caption, QKeySequence::StandardKey key,
+                             std::function<void()> handler) {
+        QAction* action = AddAction(MenuEdit, name, caption, std::move(handler), key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        return action;
+    };
+    QAction* cut = editAction("ActionCut", QStringLiteral("&Ausschneiden"), QKeySequence::Cut, [this, readOnlyPane] {
         if (readOnlyPane() == nullptr) Memo1->cut();
     });
-    AddAction(MenuEdit, "ActionCopy", QStringLiteral("&Kopieren"), [this, readOnlyPane] {
+    editAction("ActionCopy", QStringLiteral("&Kopieren"), QKeySequence::Copy, [this, readOnlyPane] {
         if (auto* pane = readOnlyPane())
             pane->copy();
         else
             Memo1->copy();
     });
-    AddAction(MenuEdit, "ActionPaste", QStringLiteral("E&inf\u00FCgen"), [this, readOnlyPane] {
-        if (readOnlyPane() == nullptr) Memo1->paste();
-    });
+    QAction* paste =
+        editAction("ActionPaste", QStringLiteral("E&inf\u00FCgen"), QKeySequence::Paste, [this, readOnlyPane] {
+            if (readOnlyPane() == nullptr) Memo1->paste();
+        });
     MenuEdit->addSeparator();
-    AddAction(MenuEdit, "ActionSelectAll", QStringLiteral("Alles &markieren"), [this, readOnlyPane] {
-        if (auto* pane = readOnlyPane())
-            pane->selectAll();
-        else
-            Memo1->selectAll();
-    });
+    editAction("ActionSelectAll", QStringLiteral("Alles aus&w\u00E4hlen"), QKeySequence::SelectAll,
+               [this, readOnlyPane] {
+                   if (auto* pane = readOnlyPane())
+                       pane->selectAll();
+                   else
+                       Memo1->selectAll();
+               });
+    // A read-only output pane with the focus can be copied from, not cut or
+    // pasted into.
+    auto followFocus = [cut, paste, readOnlyPane] {
+        const bool editable = readOnlyPane() == nullptr;
+        cut->setEnabled(editable);
+        paste->setEnabled(editable);
+    };
+    connect(MenuEdit, &QMenu::aboutToShow, this, followFocus);
+    connect(qApp, &QApplication::focusChanged, this, followFocus);
 
     MenuCodes = MenuBar->addMenu(QStringLiteral("C&odes"));
     MenuCodes->setObjectName(QStringLiteral("MenuCodes"));
@@ -156,6 +177,8 @@ bool TForm1::LoadTextFile(const QString& path) {
         const Text text = lettrix::DecodeTextFile(bytes);
         std::string().swap(bytes);
         Memo1->setText(text);
+        // A loaded file is the user's text, as if typed.
+        fileLoaded_ = true;
     } catch (const std::bad_alloc&) {
         platform::MessageBoxWarning(
             QStringLiteral("Die Datei %1 ist zu gro\u00DF f\u00FCr den freien Speicher.").arg(Quoted(path)));
@@ -176,24 +199,38 @@ void TForm1::OpenTextFile() {
 }
 
 std::string TForm1::OutputForSaving() const {
-    const bool first = Memo2->isVisibleTo(this);
-    const bool second = Memo3->isVisibleTo(this);
+    // An output pane counts when it is shown and holds something.
+    const bool first = Memo2->isVisibleTo(this) && !Memo2->view().empty();
+    const bool second = Memo3->isVisibleTo(this) && !Memo3->view().empty();
     std::string out;
     if (first && second) {
         out = "Ausgabe 1\n\n" + lettrix::Cp1252ToUtf8(Memo2->text()) + "\n\nAusgabe 2\n\n" +
               lettrix::Cp1252ToUtf8(Memo3->text()) + "\n";
     } else if (first || second) {
         out = lettrix::Cp1252ToUtf8((first ? Memo2 : Memo3)->text());
+    } else {
+        // No output: the window shows the input pane's text (a cleaned text,
+        // blocks), and that is what is saved.
+        out = lettrix::Cp1252ToUtf8(Memo1->text());
     }
     return out;
 }
 
+QString TForm1::WithTextSuffix(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+    return path + QStringLiteral(".txt");
+}
+
 void TForm1::SaveOutput() {
-    if (!Memo2->isVisibleTo(this) && !Memo3->isVisibleTo(this)) {
-        platform::MessageBoxWarning(QStringLiteral("Es gibt keine Ausgabe zum Speichern."));
+    const bool output =
+        (Memo2->isVisibleTo(this) && !Memo2->view().empty()) || (Memo3->isVisibleTo(this) && !Memo3->view().empty());
+    if (!output && Memo1->document()->isEmpty()) {
+        platform::MessageBoxWarning(QStringLiteral("Es gibt nichts zu speichern: Eingabe und Ausgabe sind leer."));
         return;
     }
-    const QString path = platform::ChooseFileToSave(this, QStringLiteral("Ausgabe speichern unter"), kTextFilter);
+    // A name without a suffix is a text file.
+    const QString path =
+        WithTextSuffix(platform::ChooseFileToSave(this, QStringLiteral("Ausgabe speichern unter"), kTextFilter));
     if (path.isEmpty()) return;
     platform::BusyCursor busy;
     const std::string text = OutputForSaving();
@@ -216,9 +253,7 @@ void TForm1::ShowCodeTables() {
             Memo1->insertPlainText(platform::ToQString(TextView(&c, 1)));
         });
     }
-    codeTables_->show();
-    codeTables_->raise();
-    codeTables_->activateWindow();
+    platform::ShowBeside(codeTables_, this);
 }
 
 void TForm1::ShowAbout() {

@@ -104,6 +104,7 @@ void TForm1::setRowLabels(int step) {
 // restore shows WorkText again and leaves CharCount alone.
 void TForm1::blockButtonClick(int number) {
     const BlockButtonEffects& effects = EffectsOf(number);
+    followInputPane();
     Label2->hide();
     Label3->hide();
     Memo2->clear();
@@ -120,10 +121,10 @@ void TForm1::blockButtonClick(int number) {
         lettrix::BlockLayout layout = lettrix::GenerateBlockLayout(state_.WorkText, block.blockSize);
         state_.BlockText = std::move(layout.blockText);
         state_.CharCount = layout.charCount;
-        Memo1->setText(state_.BlockText);
+        writeInputPane(state_.BlockText);
     } else {
         setRowLabels(1);
-        Memo1->setText(state_.WorkText);
+        writeInputPane(state_.WorkText);
         for (int b : Recaptioned(effects.allGenerateOnRestore))
             blockButton(b)->setCaption(*EffectsOf(b).generateCaption);
     }

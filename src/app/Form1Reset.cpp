@@ -25,7 +25,7 @@ void TForm1::BitBtn1Click() {
     if (Form2 != nullptr) Form2->hide();
     Memo2->hide();
     Memo3->hide();
-    Memo1->clear();
+    writeInputPane({});
     Memo2->clear();
     Memo3->clear();
     BitBtn4->setEnabled(true);
@@ -55,7 +55,7 @@ void TForm1::BitBtn1Click() {
 
 void TForm1::BitBtn2Click() {
     if (Form2 != nullptr) Form2->hide();
-    Memo1->clear();
+    writeInputPane({});
     Button1->setEnabled(false);
     Button2->setEnabled(false);
     Button3->setEnabled(false);

@@ -2,14 +2,21 @@
 #include "app/MorsePlayer.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <utility>
 
 #include "app/Form1.h"
 #include "app/MorseSoundDialog.h"
 #include "core/messages.h"
+#include "core/file_writer.h"
+#include "core/sound/wav.h"
+#include "core/sound/wav_file.h"
 #include "platform/AudioOutput.h"
 #include "platform/Dialogs.h"
+#include "platform/Encoding.h"
+#include "platform/FileDialogs.h"
+#include "platform/SafeFile.h"
 
 using lettrix::Text;
 namespace sound = lettrix::sound;
@@ -20,6 +27,16 @@ const QString kPlay = QStringLiteral("MORSE &abspielen");
 const QString kStop = QStringLiteral("MORSE &anhalten");
 const QString kNoDevice =
     QStringLiteral("Es ist kein Tonausgabeger\u00E4t verf\u00FCgbar. MORSE kann nicht abgespielt werden.");
+
+// Told after the sound has started or the file is written, as the decoders
+// tell of tokens they do not know.
+void SkippedWarning(std::size_t skipped) {
+    if (skipped == 1)
+        platform::MessageBoxWarning(QStringLiteral("1 Zeichen hat keinen MORSE-Code und wird \u00FCbersprungen."));
+    else if (skipped > 1)
+        platform::MessageBoxWarning(QStringLiteral("%1 Zeichen haben keinen MORSE-Code und werden \u00FCbersprungen.")
+                                        .arg(static_cast<qulonglong>(skipped)));
+}
 
 }  // namespace
 
@@ -34,6 +51,10 @@ MorsePlayer::MorsePlayer(QWidget* window, std::function<Text()> text)
     settings_->setObjectName(QStringLiteral("ActionMorseSettings"));
     settings_->setToolTip(QStringLiteral("Tempo und Tonh\u00F6he des MORSE-Tons"));
     connect(settings_, &QAction::triggered, this, [this] { editSettings(); });
+    save_ = new QAction(QStringLiteral("MORSE als &WAV speichern\u2026"), this);
+    save_->setObjectName(QStringLiteral("ActionMorseSave"));
+    save_->setToolTip(QStringLiteral("Schreibt den Text als MORSE-Ton in eine WAV-Datei"));
+    connect(save_, &QAction::triggered, this, [this] { platform::RunGuarded([this] { saveWav(); }); });
 }
 
 MorsePlayer::~MorsePlayer() {
@@ -60,13 +81,19 @@ void MorsePlayer::toggle() {
         platform::MessageBoxWarning(sound::kNothingToSound);
         return;
     }
+    if (!startPlaying(std::move(text), sound_)) return;
+    SkippedWarning(size.skipped);
+}
+
+bool MorsePlayer::startPlaying(Text text, const sound::MorseSoundSettings& chosen) {
+    stop();
     std::unique_ptr<platform::AudioOutput> output = platform::CreateAudioOutput();
     const int rate = output->open();
     if (rate <= 0) {
         platform::MessageBoxWarning(kNoDevice);
-        return;
+        return false;
     }
-    sound::MorseSoundSettings settings = sound_;
+    sound::MorseSoundSettings settings = chosen;
     settings.sampleRate = rate;
     // The text and its generator belong to the source, so they live as long
     // as the output pulls from them.
@@ -83,18 +110,44 @@ void MorsePlayer::toggle() {
     output_->play([playback](std::int16_t* out, std::size_t count) { return playback->generator.Fill(out, count); });
     if (output_ == nullptr) {  // the device refused to start
         platform::MessageBoxWarning(kNoDevice);
-        return;
+        return false;
     }
-    // Told while it plays, as the decoders tell of tokens they do not know.
-    if (size.skipped == 1)
-        platform::MessageBoxWarning(QStringLiteral("1 Zeichen hat keinen MORSE-Code und wird \u00FCbersprungen."));
-    else if (size.skipped > 1)
-        platform::MessageBoxWarning(QStringLiteral("%1 Zeichen haben keinen MORSE-Code und werden \u00FCbersprungen.")
-                                        .arg(static_cast<qulonglong>(size.skipped)));
+    return true;
 }
 
 void MorsePlayer::stop() {
     if (output_ != nullptr) output_->stop();
+}
+
+void MorsePlayer::saveWav() {
+    const Text text = text_();
+    if (text.empty()) {
+        platform::MessageBoxWarning(lettrix::messages::kEmptyInput);
+        return;
+    }
+    const sound::MorseSoundSize size = sound::MeasureMorseSound(text, sound_);
+    if (size.samples == 0) {
+        platform::MessageBoxWarning(sound::kNothingToSound);
+        return;
+    }
+    if (!sound::WavHeader(static_cast<std::uint32_t>(sound_.sampleRate), size.samples)) {
+        platform::MessageBoxWarning(
+            QStringLiteral("Der Text klingt zu lange f\u00FCr eine WAV-Datei (h\u00F6chstens 4 GiB)."));
+        return;
+    }
+    QString path = platform::ChooseFileToSave(window_, QStringLiteral("MORSE als WAV speichern"),
+                                              QStringLiteral("WAV-Dateien (*.wav);;Alle Dateien (*)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".wav");
+    platform::BusyCursor busy;
+    // Whole or not at all, as every file the program writes.
+    if (const int error = sound::SaveMorseWav(platform::FileSystemName(path), text, sound_)) {
+        platform::MessageBoxWarning(QStringLiteral("Die Datei \u201E%1\u201C kann nicht geschrieben werden (%2).")
+                                        .arg(QFileInfo(path).fileName(),
+                                             platform::ToQString(lettrix::FileErrorReason(error))));
+        return;
+    }
+    SkippedWarning(size.skipped);
 }
 
 void MorsePlayer::finished() {
@@ -107,17 +160,22 @@ void MorsePlayer::finished() {
 
 void MorsePlayer::editSettings() {
     MorseSoundDialog dialog(sound_, window_);
-    if (dialog.exec() == QDialog::Accepted) sound_ = dialog.settings();
+    dialog.onTry([this](const sound::MorseSoundSettings& settings) { startPlaying(kSample, settings); });
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    stop();  // a sample still sounding ends with the dialog
+    if (accepted) sound_ = dialog.settings();
 }
 
 MorsePlayer* AddMorseSound(TForm1& window) {
     auto* player = new MorsePlayer(&window, [&window] {
+        window.followInputPane();
         const Text& work = window.state().WorkText;
         return work.empty() ? window.Memo1->text() : work;
     });
     if (window.MenuCodes != nullptr) {
         window.MenuCodes->addSeparator();
         window.MenuCodes->addAction(player->playAction());
+        window.MenuCodes->addAction(player->saveAction());
         window.MenuCodes->addAction(player->settingsAction());
     }
     return player;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// "MORSE abspielen": plays a text as Morse sound on the sound device, and
-// "MORSE-Ton einstellen": speed and tone, remembered for the run. Two
-// actions that a menu takes; the same action starts and stops the sound.
+// "MORSE abspielen": plays a text as Morse sound on the sound device;
+// "MORSE als WAV speichern": the same sound into a WAV file; and "MORSE-Ton
+// einstellen": speed and tone, remembered for the run, with a sample to try
+// them. Actions that a menu takes; the same action starts and stops the
+// sound.
 #pragma once
 
 #include <QObject>
@@ -28,6 +30,7 @@ public:
 
     QAction* playAction() const { return play_; }
     QAction* settingsAction() const { return settings_; }
+    QAction* saveAction() const { return save_; }
 
     bool playing() const;
     const lettrix::sound::MorseSoundSettings& settings() const { return sound_; }
@@ -37,22 +40,35 @@ public:
     // a character that has a code, or no sound device: a warning, nothing else.
     void toggle();
     void stop();
-    // The settings dialog; the settings change when it is accepted.
+    // The settings dialog; the settings change when it is accepted. Its
+    // "Probe" plays kSample at the settings it shows.
     void editSettings();
+    // The text's sound, at the settings, into a WAV file the user names
+    // (".wav" added to a name without a suffix). The same warnings as
+    // playing; a file that cannot be written is named with the reason.
+    void saveWav();
+
+    // What "Probe" plays: the test signal of radio operators.
+    static constexpr const char* kSample = "VVV";
 
 private:
     void finished();
+    // Plays `text` at `settings`, stopping what plays; false, with the
+    // warning shown, when there is no sound device.
+    bool startPlaying(lettrix::Text text, const lettrix::sound::MorseSoundSettings& settings);
 
     QWidget* window_;
     std::function<lettrix::Text()> text_;
     QAction* play_;
     QAction* settings_;
+    QAction* save_;
     lettrix::sound::MorseSoundSettings sound_;
     // While playing: the output, pulling from the text's generator.
     platform::AudioOutput* output_ = nullptr;
 };
 
-// Adds "MORSE abspielen" and "MORSE-Ton einstellen" to the end of the
-// window's "Codes" menu; the player plays the working text, or the input
-// pane when there is none.
+// Adds "MORSE abspielen", "MORSE als WAV speichern" and "MORSE-Ton
+// einstellen" to the end of the window's "Codes" menu; the player plays the
+// working text (an edited input pane first becoming it), or the input pane
+// when there is none.
 MorsePlayer* AddMorseSound(TForm1& window);

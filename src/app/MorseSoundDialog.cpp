@@ -62,6 +62,13 @@ MorseSoundDialog::MorseSoundDialog(const MorseSoundSettings& s, QWidget* parent)
     buttons->setObjectName(QStringLiteral("Buttons"));
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    // A short sample at the settings shown, before they are taken.
+    TryButton = buttons->addButton(QStringLiteral("&Probe"), QDialogButtonBox::ActionRole);
+    TryButton->setObjectName(QStringLiteral("TryButton"));
+    TryButton->setToolTip(QStringLiteral("Spielt \u201EVVV\u201C mit diesen Einstellungen"));
+    connect(TryButton, &QPushButton::clicked, this, [this] {
+        if (try_) try_(settings());
+    });
     for (QAbstractButton* b : buttons->buttons()) b->setAccessibleName(b->text().remove(QLatin1Char('&')));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

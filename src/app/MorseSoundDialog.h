@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "core/sound/morse_sound.h"
 
 class QCheckBox;
+class QPushButton;
 class QSpinBox;
 
 class MorseSoundDialog : public QDialog {
@@ -15,12 +17,16 @@ public:
     MorseSoundDialog(const lettrix::sound::MorseSoundSettings& settings, QWidget* parent = nullptr);
     // The settings as the dialog shows them (the sample rate as given).
     lettrix::sound::MorseSoundSettings settings() const;
+    // "Probe" hands the settings the dialog shows to `play`.
+    void onTry(std::function<void(const lettrix::sound::MorseSoundSettings&)> play) { try_ = std::move(play); }
 
     QSpinBox* Speed = nullptr;
     QCheckBox* Farnsworth = nullptr;
     QSpinBox* EffectiveSpeed = nullptr;
     QSpinBox* Tone = nullptr;
+    QPushButton* TryButton = nullptr;  // "Probe"
 
 private:
     int sampleRate_;
+    std::function<void(const lettrix::sound::MorseSoundSettings&)> try_;
 };

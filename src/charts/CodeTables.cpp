@@ -48,6 +48,8 @@ QTableWidget* NewTable(const QString& name, const QStringList& columns, int rows
     table->setHorizontalHeaderLabels(columns);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
+    // Every column as wide as its header and cells, none clipped.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return table;
 }
 
@@ -82,6 +84,28 @@ QTableWidget* PolybiusSquare(const QString& name, int size, TextView (*pair)(cha
 }
 
 QString CharacterName(char c) { return c == ' ' ? QStringLiteral("Leerzeichen") : QString(QChar(c)); }
+
+// The character column of the ASCII page: the character, or the name of a
+// code that prints nothing. DEL (127) and the five codes of 128-159 that
+// Windows-1252 leaves unassigned are the control codes of ISO 6429 (C1),
+// named by their abbreviations there.
+QString AsciiCharacterCell(unsigned char v) {
+    switch (v) {
+        case 0x20: return QStringLiteral("Leerzeichen");
+        case 0x7F: return QStringLiteral("Steuerzeichen DEL (L\u00F6schen)");
+        case 0x81: return QStringLiteral("Steuerzeichen HOP (nicht belegt)");
+        case 0x8D: return QStringLiteral("Steuerzeichen RI (nicht belegt)");
+        case 0x8F: return QStringLiteral("Steuerzeichen SS3 (nicht belegt)");
+        case 0x90: return QStringLiteral("Steuerzeichen DCS (nicht belegt)");
+        case 0x9D: return QStringLiteral("Steuerzeichen OSC (nicht belegt)");
+        case 0xA0: return QStringLiteral("gesch\u00FCtztes Leerzeichen");
+        case 0xAD: return QStringLiteral("weicher Trennstrich");
+        default: {
+            const char c = static_cast<char>(v);
+            return platform::ToQString(TextView(&c, 1));
+        }
+    }
+}
 
 // A sign of a picture family as a key: its picture (or, without one, its
 // character) above its character and code.
@@ -149,12 +173,11 @@ TCodeTables::TCodeTables(QWidget* parent) : QWidget(parent, Qt::Window) {
     for (int v = 32; v < 256; ++v) {
         const char c = static_cast<char>(v);
         const TextView one(&c, 1);
-        SetCell(ascii, v - 32, 0, CharacterName(c) == QStringLiteral(" ") ? QString() : Q(one));
+        SetCell(ascii, v - 32, 0, AsciiCharacterCell(static_cast<unsigned char>(v)));
         SetCell(ascii, v - 32, 1, Trimmed(lettrix::AsciiColumn(one, 1, false)));
         SetCell(ascii, v - 32, 2, Trimmed(lettrix::AsciiColumn(one, 1, true)));
         SetCell(ascii, v - 32, 3, Trimmed(lettrix::EncodeBinary(one)));
     }
-    SetCell(ascii, 0, 0, CharacterName(' '));
     pages_->addTab(ascii, QStringLiteral("ASCII-Code"));
 
     for (int family :
@@ -249,9 +272,14 @@ QWidget* TCodeTables::signPage(int family) {
         auto* key = new SignKey(keys);
         key->setObjectName(
             QStringLiteral("Sign%1_%2").arg(family).arg(static_cast<int>(static_cast<unsigned char>(c))));
-        key->setAccessibleName(QStringLiteral("Zeichen %1").arg(CharacterName(c)));
+        // A character without a sign of this family says so, on the key and
+        // to a screen reader.
+        const bool signal = lettrix::signal_codes::HasSignal(family, c);
+        key->setAccessibleName(QStringLiteral("Zeichen %1").arg(CharacterName(c)) +
+                               (signal ? QString() : QStringLiteral(", kein Signal")));
         QString caption = CharacterName(c);
         if (!code.empty()) caption += QStringLiteral("\n") + Trimmed(code);
+        if (!signal) caption += QStringLiteral("\nkein Signal");
         key->setText(caption);
         try {
             const QImage picture =

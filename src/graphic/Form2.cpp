@@ -83,7 +83,26 @@ void TForm2::FormCreate() {
     }
 }
 
+void TForm2::showFamily(int family) {
+    const lettrix::TextView title = lettrix::FamilyTitle(family);
+    if (!title.empty()) GroupBox1->setCaption(platform::ToQString(title));
+    BitBtn2->setEnabled(true);
+    if (shownFamily_ != 0 && shownFamily_ != family) {
+        shownFamily_ = 0;
+        shownText_.clear();
+        for (int i = 0; i < lettrix::kPictureColumns; ++i)
+            LetterLabels[static_cast<std::size_t>(i)]->setCaption(QString(QChar(u'A' + i)));
+        platform::PictureCache pictures;
+        for (CellIndex = 0; CellIndex < lettrix::kPictureCellCount; ++CellIndex)
+            if (platform::PictureCell* cell = CodeImages[static_cast<std::size_t>(CellIndex)])
+                cell->loadFromFile(lettrix::kPlaceholderPicture, pictures);
+    }
+    // Ready: the focus on "Code eintragen".
+    BitBtn2->setFocus();
+}
+
 void TForm2::BitBtn2Click() {
+    if (prepareCodeEntry_) prepareCodeEntry_();
     BitBtn2->setEnabled(false);
     shownFamily_ = 0;
     shownText_.clear();
@@ -111,7 +130,11 @@ bool TForm2::chooseSheetSettings() {
             "Das Raster zeigt noch keine Zeichen. Bitte zuerst \u201ECode eintragen\u201C w\u00E4hlen."));
         return false;
     }
-    if (sheetSettings_.title.isEmpty()) sheetSettings_.title = platform::ToQString(lettrix::FamilyTitle(shownFamily_));
+    // The title follows the family shown unless the user typed one.
+    if (sheetSettings_.title.isEmpty() || sheetSettings_.title == familyTitle_) {
+        familyTitle_ = platform::ToQString(lettrix::FamilyTitle(shownFamily_));
+        sheetSettings_.title = familyTitle_;
+    }
     return platform::CurrentSheetDialogs().chooseSettings(this, sheetSettings_);
 }
 

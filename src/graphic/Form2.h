@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "app/WorkingState.h"
 #include "core/graphic/picture_names.h"
@@ -35,6 +36,14 @@ public:
     std::int32_t CellIndex = 0;
 
     void FormCreate();
+    // A launcher of the main window sets the window up for `family` (1-4)
+    // before showing it: the heading names it, "Code eintragen" is ready with
+    // the focus, and a grid that shows another family goes back to the
+    // placeholders.
+    void showFamily(int family);
+    // Run before "Code eintragen" reads WorkText (the main window lets an
+    // edited input pane become the working text there).
+    void onCodeEntry(std::function<void()> prepare) { prepareCodeEntry_ = std::move(prepare); }
     // "Code eintragen": the first 312 characters of WorkText as pictures of
     // the family GraphicMode chooses.
     void BitBtn2Click();
@@ -59,4 +68,8 @@ private:
     int shownFamily_ = 0;
     lettrix::Text shownText_;
     platform::SheetSettings sheetSettings_;
+    // The sheet title as last taken from the family; a title the user typed
+    // differs from it and is kept.
+    QString familyTitle_;
+    std::function<void()> prepareCodeEntry_;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ClientScroller.h"
 
+#include "platform/FocusRing.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
@@ -61,7 +63,10 @@ QRect ClientScroller::visibleClientRect() const {
 void ClientScroller::ensureVisible(QWidget* widget) {
     if (!horizontal_->isVisibleTo(window_) && !vertical_->isVisibleTo(window_)) return;
     // The control's place in the client area, whatever it is nested in.
-    const QRect place(widget->mapTo(window_, QPoint(0, -top())) + visibleClientRect().topLeft(), widget->size());
+    // The control with its focus ring around it.
+    const int ring = FocusRing::marginFor(widget);
+    const QRect place = QRect(widget->mapTo(window_, QPoint(0, -top())) + visibleClientRect().topLeft(), widget->size())
+                            .adjusted(-ring, -ring, ring, ring);
     const QRect seen = visibleClientRect();
     if (seen.contains(place)) return;
     if (place.right() > seen.right()) horizontal_->setValue(place.right() - seen.width() + 1);

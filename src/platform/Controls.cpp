@@ -170,6 +170,7 @@ QRectF LineStepLayout::blockBoundingRect(const QTextBlock& block) const {
 }
 
 Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
+    InstallMemoAccessible();
     auto* doc = new QTextDocument(this);
     layout_ = new LineStepLayout(doc);
     doc->setDocumentLayout(layout_);
@@ -339,9 +340,59 @@ void Memo::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QTextCursor cursor = textCursor();
-    cursor.insertText(text);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    insertLines(cursor, text);
+    cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void Memo::insertLines(QTextCursor& cursor, const QString& text) {
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const QChar c = end ? QChar() : text[i];
+        if (!end && c != u'\r' && c != u'\n' && c != QChar(0x2029)) continue;
+        if (i > from) cursor.insertText(text.mid(from, i - from));
+        if (end) break;
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        // A new block takes the format of the one it is cut from; a line
+        // break never continues the line before it.
+        cursor.insertBlock(ContinuationFormat(cursor.blockFormat(), false));
+        from = i + 1;
+    }
+}
+
+void Memo::replaceRange(int from, int to, const QString& text) {
+    if (isReadOnly()) return;
+    const int last = document()->characterCount() - 1;
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::clamp(from, 0, last));
+    cursor.setPosition(std::clamp(to, 0, last), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    if (static_cast<std::size_t>(text.size()) > kLongPaneText) {
+        insertLongText(text);
+        return;
+    }
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    insertLines(cursor, text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+void Memo::showPosition(int position) {
+    // Scrolling follows the caret: it is moved there for the scroll and
+    // put back without scrolling again.
+    const QTextCursor kept = textCursor();
+    QTextCursor at(document());
+    at.setPosition(std::clamp(position, 0, document()->characterCount() - 1));
+    setTextCursor(at);
+    ensureCursorVisible();
+    const int vertical = verticalScrollBar()->value();
+    setTextCursor(kept);
+    verticalScrollBar()->setValue(vertical);
 }
 
 void Memo::insertLongText(const QString& text) {

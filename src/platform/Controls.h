@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTextCursor>
 #include <functional>
 #include <vector>
 
@@ -82,6 +83,18 @@ public:
     // Characters of a display line at the pane's current width.
     std::size_t columns() const;
 
+    // Whether the user has changed the text since it was last written.
+    bool edited() const { return edited_; }
+    // Replaces the document positions [from, to) with `text` as typed there
+    // (a long text in blocks, as a paste); line breaks are CR LF, CR, LF or
+    // U+2029. Screen readers edit the pane through this.
+    void replaceRange(int from, int to, const QString& text);
+    // Scrolls as little as needed to show a document position; the caret
+    // stays where it is.
+    void showPosition(int position);
+    // Whether the document may hold continuation blocks.
+    bool hasContinuations() const { return continuations_; }
+
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -92,8 +105,10 @@ private:
     void applyMargins();
 
     void insertLongText(const QString& text);
+    // Inserts at the cursor; each line break starts a block of its own, never
+    // a continuation.
+    static void insertLines(QTextCursor& cursor, const QString& text);
     void showBlocks(const QString& text);
-    bool hasContinuations() const { return continuations_; }
 
     lettrix::Text stored_;
     bool edited_ = false;
@@ -104,6 +119,10 @@ private:
     LineStepLayout* layout_ = nullptr;
     int displayColumns_ = 0;
 };
+
+// Makes screen readers see a Memo's text exactly, offsets included
+// (MemoAccessible.cpp); every Memo installs it.
+void InstallMemoAccessible();
 
 // One-line edit field holding a Windows-1252 text.
 class Edit : public QLineEdit {

@@ -19,7 +19,6 @@ namespace sig = lettrix::signal_codes;
 
 const QColor kInk(0x10, 0x10, 0x10);
 const QColor kOutline(0x40, 0x40, 0x40);
-const QColor kNeutral(0xD4, 0xD4, 0xD4);
 
 constexpr double kSize = kPictureSize;
 
@@ -47,6 +46,24 @@ void DrawCornerLabel(QPainter& p, char c) {
     p.setPen(kInk);
     p.drawText(tag, Qt::AlignCenter, text);
     p.restore();
+}
+
+// A character without a sign in its family: a dashed, empty outline with
+// "kein Signal" in it, nothing that could pass for a sign; the character
+// stands in the corner label as on every picture.
+void PaintNoSignal(QPainter& p, const QColor& background, char c) {
+    p.fillRect(QRectF(0, 0, kSize, kSize), background);
+    p.save();
+    QPen dashed(QColor(0x70, 0x70, 0x70), 1, Qt::DashLine);
+    dashed.setDashPattern({3, 2});
+    p.setPen(dashed);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(4.5, 4.5, kSize - 9, kSize - 20));
+    p.setPen(QColor(0x50, 0x50, 0x50));
+    p.setFont(PixelFont(9, false));
+    p.drawText(QRectF(4.5, 4.5, kSize - 9, kSize - 20), Qt::AlignCenter, QStringLiteral("kein\nSignal"));
+    p.restore();
+    DrawCornerLabel(p, c);
 }
 
 // A mark drawn large in the middle of `area`.
@@ -217,22 +234,21 @@ void DrawStaff(QPainter& p) {
 }
 
 void PaintFlag(QPainter& p, char c) {
-    Canvas(p, QColor(0xEE, 0xF2, 0xF6));
-    DrawStaff(p);
+    const QColor background(0xEE, 0xF2, 0xF6);
     const auto design = sig::SignalFlagFor(c);
-    const sig::FlagShape shape = design ? design->shape : sig::FlagShape::Square;
-    const QRectF r = shape == sig::FlagShape::Pennant ? QRectF(7.5, 5.5, 47, 34) : QRectF(7.5, 5.5, 45, 34);
-    const QPainterPath outline = FlagOutline(shape, r);
-    FlagFill fill(p, outline);
-    if (design) {
-        DrawFlagPattern(fill, *design, r);
-    } else {
-        fill.rect(r, kNeutral);  // a neutral flag showing the mark
+    if (!design) {
+        PaintNoSignal(p, background, c);
+        return;
     }
+    Canvas(p, background);
+    DrawStaff(p);
+    const QRectF r = design->shape == sig::FlagShape::Pennant ? QRectF(7.5, 5.5, 47, 34) : QRectF(7.5, 5.5, 45, 34);
+    const QPainterPath outline = FlagOutline(design->shape, r);
+    FlagFill fill(p, outline);
+    DrawFlagPattern(fill, *design, r);
     p.setPen(QPen(kOutline, 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);
-    if (!design) DrawBigMark(p, r, c, 26);
     DrawCornerLabel(p, c);
 }
 
@@ -297,28 +313,24 @@ void DrawSignaller(QPainter& p, QPointF origin, double scale, const sig::Semapho
 }
 
 void PaintSemaphore(QPainter& p, char c) {
-    Canvas(p, QColor(0xF3, 0xF1, 0xE8));
+    const QColor background(0xF3, 0xF1, 0xE8);
     const auto pose = sig::SemaphoreFor(c);
     if (!pose) {
-        // A neutral picture showing the mark.
-        const QRectF panel(9.5, 7.5, 40, 36);
-        p.setPen(QPen(kOutline, 1));
-        p.setBrush(kNeutral);
-        p.drawRoundedRect(panel, 4, 4);
-        DrawBigMark(p, panel, c, 26);
+        PaintNoSignal(p, background, c);
+        return;
+    }
+    Canvas(p, background);
+    if (pose->afterNumeralSign) {
+        // Two figures side by side, read left to right: the numeral sign
+        // on a white panel, then the digit's letter, a little larger.
+        // Neither reaches into the other's half.
+        p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(1.5, 4.5, 25, 42), 2, 2);
+        DrawSignaller(p, QPointF(14, 24.5), 0.58, sig::kSemaphoreNumeralSign);
+        DrawSignaller(p, QPointF(42.5, 23), 0.62, *pose);
     } else {
-        if (pose->afterNumeralSign) {
-            // Two figures side by side, read left to right: the numeral sign
-            // on a white panel, then the digit's letter, a little larger.
-            // Neither reaches into the other's half.
-            p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
-            p.setBrush(Qt::white);
-            p.drawRoundedRect(QRectF(1.5, 4.5, 25, 42), 2, 2);
-            DrawSignaller(p, QPointF(14, 24.5), 0.58, sig::kSemaphoreNumeralSign);
-            DrawSignaller(p, QPointF(42.5, 23), 0.62, *pose);
-        } else {
-            DrawSignaller(p, QPointF(29.5, 24), 1.0, *pose);
-        }
+        DrawSignaller(p, QPointF(29.5, 24), 1.0, *pose);
     }
     DrawCornerLabel(p, c);
 }

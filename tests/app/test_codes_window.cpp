@@ -70,6 +70,8 @@ private slots:
     void characterDecoders();
     void decodersReadBackTheListings();
     void scansMatchTheLiteralLoopsOnRandomStates();
+    void editAfterPreparationIsConverted_data();
+    void editAfterPreparationIsConverted();
 };
 
 // ---- Polybius encoders
@@ -503,7 +505,7 @@ void TestCodesWindow::asciiListing() {
     // Label2 and Label3 are shown with the captions they had.
     QVERIFY(f.Label2->isVisible() && f.Label3->isVisible());
     QCOMPARE(f.Label2->text(), QStringLiteral("ASCII-Code Dezimal"));
-    QCOMPARE(f.Label3->text(), QStringLiteral("ASCCI-Code Hexaddeziaml"));
+    QCOMPARE(f.Label3->text(), QStringLiteral("ASCII-Code Hexadezimal"));
     // The five- and four-block buttons go, the two- and three-block ones stay.
     QCOMPARE(EnabledStates(f, {"BitBtn5", "BitBtn6", "BitBtn7", "BitBtn8"}), QStringLiteral("0011"));
     QVERIFY(!f.Button6->isEnabled());
@@ -797,6 +799,49 @@ void TestCodesWindow::scansMatchTheLiteralLoopsOnRandomStates() {
         QCOMPARE(f.Memo2->text(), "11 " + expected.memo2);
         QCOMPARE(f.Edit2->text(), expected.edit2);
     }
+}
+
+// After the cleaning or the ENIGMA preparation the pane stays editable; what
+// the user makes of it there is what every converter takes, whole.
+void TestCodesWindow::editAfterPreparationIsConverted_data() {
+    QTest::addColumn<QString>("prepare");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("memo2");
+    const QByteArray edited("TSCHUESS");
+    for (const QString& prepare : {QStringLiteral("BitBtn4"), QStringLiteral("Button16")}) {
+        auto row = [&](const char* button, const QByteArray& memo2) {
+            QTest::addRow("%s, %s", qPrintable(prepare), button) << prepare << QString::fromLatin1(button) << memo2;
+        };
+        row("Button1", QByteArray::fromStdString(lettrix::EncodePolybius5(edited.toStdString(), edited.size())));
+        Text six;
+        lettrix::EncodePolybius6(edited.toStdString(), edited.size(), six);
+        row("Button11", QByteArray::fromStdString(six));
+        row("Button4", QByteArray::fromStdString(lettrix::SpellText(edited.toStdString(), edited.size()).first));
+        row("Button6", "84 83 67 72 85 69 83 83 ");
+        row("Button12", QByteArray::fromStdString(lettrix::EncodeTeleprinter(edited.toStdString(), edited.size(),
+                                                                             lettrix::TeleprinterCode::Ccitt2)));
+    }
+}
+
+void TestCodesWindow::editAfterPreparationIsConverted() {
+    QFETCH(QString, prepare);
+    QFETCH(QString, button);
+    QFETCH(QByteArray, memo2);
+    AppFixture app;
+    TForm1& f = *app.form1;
+    app.setInput("Hallo Welt");
+    AppFixture::click(ButtonNamed(f, prepare));
+    QVERIFY(f.Memo1->text() != Text("Hallo Welt"));
+    // Typed over the prepared text: shorter than it, then longer.
+    f.Memo1->setFocus();
+    f.Memo1->selectAll();
+    QTest::keyClicks(f.Memo1, QStringLiteral("TSCHUESS"));
+    platform::Button* b = ButtonNamed(f, button);
+    b->setEnabled(true);
+    AppFixture::click(b);
+    QCOMPARE(B(f.Memo2->text()), memo2);
+    QCOMPARE(app.state.WorkText, Text("TSCHUESS"));
+    QCOMPARE(app.state.CharCount, std::size_t(8));
 }
 
 QTEST_MAIN(TestCodesWindow)

@@ -141,7 +141,7 @@ void TestForm1::startState() {
     QCOMPARE(f.Memo2->geometry(), QRect(432, 40, 289, 697));
     QCOMPARE(f.RadioGroup1->geometry(), QRect(8, 552, 401, 185));
     QCOMPARE(f.Label1->text(), QStringLiteral("Typ"));
-    QCOMPARE(f.Label3->text(), QStringLiteral("ASCCI-Code Hexaddeziaml"));
+    QCOMPARE(f.Label3->text(), QStringLiteral("ASCII-Code Hexadezimal"));
     QCOMPARE(f.StaticText7->text(), QStringLiteral("07.12.2016"));
     QCOMPARE(f.StatusBar1->panelText(0), QStringLiteral("Modus:"));
     QCOMPARE(f.StatusBar1->panelText(1), QString());
@@ -234,7 +234,7 @@ void TestForm1::controlTable() {
         {"Label3",
          "GroupBox2",
          {816, 752, 0, 0},
-         QStringLiteral("ASCCI-Code Hexaddeziaml"),
+         QStringLiteral("ASCII-Code Hexadezimal"),
          {},
          0,
          false,

@@ -556,20 +556,23 @@ void TestGraphicWindow::otherSoundBitmapsLoad() {
     QCOMPARE(cell.picture().pixelColor(0, 0).rgb(), topLeft.rgb());
 }
 
+// Each launcher after a flag "Code eintragen": the window for its family,
+// ready for "Code eintragen", under its name; a flag grid stays only under
+// the flags.
 void TestGraphicWindow::launchers_data() {
     QTest::addColumn<QString>("launcher");
     QTest::addColumn<int>("family");
-    QTest::addColumn<bool>("enablesCodeButton");
-    QTest::newRow("Flaggenzeichen") << QStringLiteral("Button2") << 1 << true;
-    QTest::newRow("Signalgast-Code") << QStringLiteral("Button3") << 2 << true;
-    QTest::newRow("Braille-Schrift") << QStringLiteral("Button8") << 3 << false;
-    QTest::newRow("MORSE-Code") << QStringLiteral("Button17") << 4 << false;
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("Flaggenzeichen") << QStringLiteral("Button2") << 1 << QStringLiteral("Flaggenzeichen");
+    QTest::newRow("Signalgast-Code") << QStringLiteral("Button3") << 2 << QStringLiteral("Signalgast-Code");
+    QTest::newRow("Braille-Schrift") << QStringLiteral("Button8") << 3 << QStringLiteral("Braille-Schrift");
+    QTest::newRow("MORSE-Code") << QStringLiteral("Button17") << 4 << QStringLiteral("MORSE-Code");
 }
 
 void TestGraphicWindow::launchers() {
     QFETCH(QString, launcher);
     QFETCH(int, family);
-    QFETCH(bool, enablesCodeButton);
+    QFETCH(QString, heading);
     PictureFolder folder;
     folder.pictures({"flag0.bmp", "flagh.bmp", "flagi.bmp"});
     AppFixture app(AppFixture::Folder::Current);
@@ -594,17 +597,21 @@ void TestGraphicWindow::launchers() {
     QVERIFY(f.BitBtn1->isEnabled());
     QVERIFY(f.Memo2->isHidden() && f.Memo3->isHidden());
     QVERIFY(app.form2->isVisible());
-    QCOMPARE(app.form2->BitBtn2->isEnabled(), enablesCodeButton);
+    QVERIFY(app.form2->BitBtn2->isEnabled());
+    QCOMPARE(app.form2->GroupBox1->title(), heading);
+    QCOMPARE(app.form2->GroupBox1->accessibleName(), heading);
     QVERIFY(button->isEnabled());  // a launcher stays enabled
-    // The grid is filled only by "Code eintragen".
-    QCOMPARE(CellNames(*app.form2), Grid({"flagh.bmp", "flagi.bmp"}));
+    // The grid is filled only by "Code eintragen"; pictures of another family
+    // give way to the placeholders.
+    QCOMPARE(CellNames(*app.form2), family == 1 ? Grid({"flagh.bmp", "flagi.bmp"}) : Grid({}));
     QCOMPARE(app.state.WorkText, Text("HI"));
     QVERIFY(app.errors.messages.isEmpty());
 }
 
 void TestGraphicWindow::launcherSequences() {
     PictureFolder folder;
-    folder.pictures({"flag0.bmp", "braillea.bmp", "brailleb.bmp", "flaga.bmp", "flagb.bmp"});
+    folder.pictures({"flag0.bmp", "braillea.bmp", "brailleb.bmp", "flaga.bmp", "flagb.bmp", "morsea.bmp", "morseb.bmp",
+                     "flagx.bmp"});
     AppFixture app(AppFixture::Folder::Current);
     TForm1& f = *app.form1;
     TForm2& g = *app.form2;
@@ -615,22 +622,30 @@ void TestGraphicWindow::launcherSequences() {
     AppFixture::click(g.BitBtn2);
     QCOMPARE(CellNames(g), Grid({"braillea.bmp", "brailleb.bmp"}));
     QVERIFY(!g.BitBtn2->isEnabled());
-    // Morse while the window is open: still disabled, pictures kept.
+    // Morse while the window is open: ready again, under its own name.
     AppFixture::click(f.Button17);
     QCOMPARE(app.state.GraphicMode, std::uint8_t(4));
     QVERIFY(g.isVisible());
-    QVERIFY(!g.BitBtn2->isEnabled());
-    AppFixture::click(g.BitBtn2);  // a disabled button does nothing
-    QCOMPARE(CellNames(g), Grid({"braillea.bmp", "brailleb.bmp"}));
-    // Braille again leaves it disabled too; flags enable it.
+    QVERIFY(g.BitBtn2->isEnabled());
+    QCOMPARE(g.GroupBox1->title(), QStringLiteral("MORSE-Code"));
+    QCOMPARE(CellNames(g), Grid({}));
+    AppFixture::click(g.BitBtn2);
+    QCOMPARE(CellNames(g), Grid({"morsea.bmp", "morseb.bmp"}));
+    // Braille again: ready too; then the flags.
     AppFixture::click(f.Button8);
-    QVERIFY(!g.BitBtn2->isEnabled());
+    QVERIFY(g.BitBtn2->isEnabled());
     AppFixture::click(f.Button2);
     QVERIFY(g.BitBtn2->isEnabled());
-    QCOMPARE(CellNames(g), Grid({"braillea.bmp", "brailleb.bmp"}));
     AppFixture::click(g.BitBtn2);
     QCOMPARE(CellNames(g), Grid({"flaga.bmp", "flagb.bmp"}));
     QVERIFY(CellsShowTheirFiles(g));
+    // An edit of the input pane is what the grid shows.
+    f.Memo1->setFocus();
+    f.Memo1->selectAll();
+    QTest::keyClicks(f.Memo1, QStringLiteral("X"));
+    AppFixture::click(f.Button2);
+    AppFixture::click(g.BitBtn2);
+    QCOMPARE(CellNames(g), Grid({"flagx.bmp"}));
     // Semaphore enables it as well, after a pass.
     AppFixture::click(f.Button3);
     QVERIFY(g.BitBtn2->isEnabled());

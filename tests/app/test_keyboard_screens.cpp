@@ -4,16 +4,21 @@
 // counts, captions that fit their controls, row labels level with the lines
 // they number, and a client area that scrolls on a small screen.
 #include <QAbstractButton>
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
 
 #include "app_fixture.h"
+#include "charts/CodeTables.h"
 #include "platform/ClientScroller.h"
+#include "platform/FocusRing.h"
 
 using lettrix::Text;
 
@@ -37,6 +42,63 @@ double RenderedContrast(QWidget* w) {
         for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, Luminance(image.pixelColor(x, y)));
     const double ground = Luminance(image.pixelColor(image.width() - 4, image.height() / 2));
     return (std::max(ground, darkest) + 0.05) / (std::min(ground, darkest) + 0.05);
+}
+
+double Contrast(QColor a, QColor b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a focus ring as the window renders it: along each edge of
+// `ring` (window coordinates, the ring's outer edge) that lies inside
+// `visible`, the median over the edge of the contrast between the ring's
+// outer line and the pixels just outside it (where they are in sight) and
+// just inside the ring; the weakest edge counts. -1 when no edge can be
+// measured.
+double RingContrast(const QImage& shot, QRect ring, QRect visible) {
+    const int w = platform::FocusRing::kWidth;
+    double weakest = -1;
+    auto edge = [&](QPoint from, QPoint along, QPoint outward, int length) {
+        std::vector<double> contrasts;
+        for (int i = 4; i < length - 4; ++i) {
+            const QPoint at = from + along * i;
+            const QPoint out = at + outward;
+            const QPoint in = at - outward * w;
+            // Where the ring lies on the parent's edge, the inside alone.
+            if (!visible.contains(at) || !visible.contains(in)) return;
+            const QColor ringColour = shot.pixelColor(at);
+            double c = Contrast(ringColour, shot.pixelColor(in));
+            if (visible.contains(out)) c = std::min(c, Contrast(ringColour, shot.pixelColor(out)));
+            contrasts.push_back(c);
+        }
+        if (contrasts.empty()) return;
+        std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 2, contrasts.end());
+        const double median = contrasts[contrasts.size() / 2];
+        weakest = weakest < 0 ? median : std::min(weakest, median);
+    };
+    edge(ring.topLeft(), {1, 0}, {0, -1}, ring.width());
+    edge(ring.bottomLeft(), {1, 0}, {0, 1}, ring.width());
+    edge(ring.topLeft(), {0, 1}, {-1, 0}, ring.height());
+    edge(ring.topRight(), {0, 1}, {1, 0}, ring.height());
+    return weakest;
+}
+
+// The ring around the control with the focus, measured on the rendered
+// window: "" when it stands out at least 3:1, else what is wrong.
+QString FocusRingProblem(QWidget* window) {
+    QWidget* focused = QApplication::focusWidget();
+    platform::FocusRing* ring = platform::FocusRing::instance();
+    if (focused == nullptr || ring == nullptr) return QStringLiteral("no focus or no ring");
+    const QString name = focused->objectName().isEmpty() ? QString::fromLatin1(focused->metaObject()->className())
+                                                         : focused->objectName();
+    if (!ring->isVisible() || ring->target() == nullptr) return name + QStringLiteral(": no ring");
+    const QImage shot = window->grab().toImage();
+    const QRect rect(ring->mapTo(window, QPoint(0, 0)), ring->size());
+    QWidget* parent = ring->parentWidget();
+    const QRect visible = QRect(parent->mapTo(window, QPoint(0, 0)), parent->size()) & shot.rect();
+    const double contrast = RingContrast(shot, rect, visible);
+    if (contrast < 3.0) return QStringLiteral("%1: contrast %2").arg(name).arg(contrast);
+    return {};
 }
 
 // The captioned controls of a window whose caption does not fit them, as
@@ -102,6 +164,7 @@ private slots:
     void fitIntoArea_data();
     void fitIntoArea();
     void smallWindowScrolls();
+    void focusRingOnEveryControl();
 };
 
 void TestKeyboardScreens::tabLeavesTheInputPane() {
@@ -329,6 +392,59 @@ void TestKeyboardScreens::smallWindowScrolls() {
     QVERIFY(!scroller->horizontal()->isVisible() && !scroller->vertical()->isVisible());
     QCOMPARE(f.Panel1->pos(), QPoint(0, f.MenuHeight()));
     QCOMPARE(f.StatusBar1->pos(), QPoint(0, 864 + f.MenuHeight()));
+}
+
+// Tab through every control of every window: each, when it has the focus,
+// wears a ring that stands out from its surroundings at least 3:1, measured
+// on the rendered window. The default buttons without the focus wear none:
+// their own frame is a different thing.
+void TestKeyboardScreens::focusRingOnEveryControl() {
+    AppFixture app;
+    TForm1& f = *app.form1;
+    app.setInput("Hallo Welt");
+    AppFixture::click(f.BitBtn4);
+    AppFixture::click(f.Button4);  // both output panes shown
+    auto tabThrough = [](QWidget* window, QWidget* first) {
+        Activate(window);
+        first->setFocus(Qt::TabFocusReason);
+        QStringList problems;
+        int visited = 0;
+        for (QWidget* w = first; visited < 200; ++visited) {
+            const QString problem = FocusRingProblem(window);
+            if (!problem.isEmpty()) problems << problem;
+            QTest::keyClick(w, Qt::Key_Tab);
+            w = QApplication::focusWidget();
+            if (w == nullptr || w == first) break;
+        }
+        return std::make_pair(problems, visited);
+    };
+    const auto [mainProblems, mainVisited] = tabThrough(&f, f.Memo1);
+    QVERIFY2(mainProblems.isEmpty(), qPrintable(mainProblems.join(u'|')));
+    QVERIFY(mainVisited > 20);
+
+    // The default buttons, not focused: nothing where a ring would be.
+    f.Memo1->setFocus(Qt::TabFocusReason);
+    const QImage shot = f.grab().toImage();
+    for (QWidget* button : {static_cast<QWidget*>(f.BitBtn4), static_cast<QWidget*>(f.Button6)}) {
+        const int m = platform::FocusRing::marginFor(button);
+        const QRect around = QRect(button->mapTo(&f, QPoint(0, 0)), button->size()).adjusted(-m, -m, m, m);
+        const double c = RingContrast(shot, around, shot.rect());
+        QVERIFY2(c >= 0 && c < 1.5, qPrintable(QStringLiteral("%1: %2").arg(button->objectName()).arg(c)));
+    }
+
+    AppFixture::click(f.Button2);
+    const auto [pictavoProblems, pictavoVisited] = tabThrough(app.form2.get(), app.form2->BitBtn2);
+    QVERIFY2(pictavoProblems.isEmpty(), qPrintable(pictavoProblems.join(u'|')));
+    QVERIFY(pictavoVisited >= 3);
+
+    f.findChild<QAction*>(QStringLiteral("ActionTables"))->trigger();
+    auto* tables = f.findChild<TCodeTables*>();
+    for (int page : {0, 8}) {
+        tables->pages()->setCurrentIndex(page);
+        const auto [tableProblems, tableVisited] = tabThrough(tables, tables->pages()->tabBar());
+        QVERIFY2(tableProblems.isEmpty(), qPrintable(tableProblems.join(u'|')));
+        QVERIFY(tableVisited >= 2);
+    }
 }
 
 QTEST_MAIN(TestKeyboardScreens)

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 
 #include "app_fixture.h"
 #include "charts/CodeTables.h"
+#include "core/cp1252.h"
 #include "core/graphic/picture_names.h"
 #include "core/graphic/signal_tables.h"
 #include "platform/FileDialogs.h"
@@ -107,6 +109,8 @@ private slots:
     void aboutNamesVersionLicenceAndPictures();
     void codeTablesAndSignKeys();
     void codeTablesPrint();
+    void codeTablesNameWhatHasNoSign();
+    void childWindowsOpenOnTheMainWindow();
 };
 
 void TestMenu::menuBarAboveTheLaidOutArea() {
@@ -224,10 +228,25 @@ void TestMenu::saveOutput() {
     MenuFixture app;
     TForm1& f = *app.form1;
     app.chooser.path = dir.filePath(QStringLiteral("ausgabe.txt"));
-    // No output pane shown: nothing to save.
+    // Nothing in the input pane and no output: nothing to save.
+    app.setInput("");
     app.trigger("ActionSave");
     QCOMPARE(app.warnings.messages.size(), 1);
     QVERIFY(!QFile::exists(app.chooser.path));
+    // No output: the cleaned text in the input pane, in UTF-8; a name
+    // without a suffix gets ".txt".
+    app.setInput("Gr\xFC\xDF dich");
+    AppFixture::click(f.BitBtn4);
+    app.chooser.path = dir.filePath(QStringLiteral("bereinigt"));
+    app.trigger("ActionSave");
+    QCOMPARE(ReadFile(dir.filePath(QStringLiteral("bereinigt.txt"))),
+             QByteArray::fromStdString(lettrix::Cp1252ToUtf8(f.Memo1->text())));
+    QVERIFY(!QFile::exists(app.chooser.path));
+    // Blocks in the input pane are saved as shown.
+    app.chooser.path = dir.filePath(QStringLiteral("ausgabe.txt"));
+    AppFixture::click(f.BitBtn5);
+    app.trigger("ActionSave");
+    QCOMPARE(ReadFile(app.chooser.path), QByteArray::fromStdString(lettrix::Cp1252ToUtf8(app.state.BlockText)));
     // One pane: its text alone, in UTF-8.
     app.setInput("\xC4"
                  "A");
@@ -285,17 +304,37 @@ void TestMenu::editEntriesActOnTheFocusedPane() {
     app.trigger("ActionPaste");
     app.trigger("ActionPaste");
     QCOMPARE(f.Memo1->text(), Text("einseins"));
-    // An output pane: copy and select all; cut and paste leave it alone.
+    // The entries carry the names and shortcuts of the panes' context menus.
+    QStringList entries;
+    for (QAction* a : f.MenuEdit->actions())
+        if (!a->isSeparator()) entries << a->text().remove(u'&') + u'|' + a->shortcut().toString();
+    QCOMPARE(entries,
+             (QStringList{QStringLiteral("Ausschneiden|Ctrl+X"), QStringLiteral("Kopieren|Ctrl+C"),
+                          QStringLiteral("Einf\u00FCgen|Ctrl+V"), QStringLiteral("Alles ausw\u00E4hlen|Ctrl+A")}));
+    // An output pane: copy and select all; cut and paste are disabled.
     app.setInput("SOS");
     app.trigger("ActionMorse");
     f.Memo2->setFocus();
+    emit f.MenuEdit->aboutToShow();
+    auto* cut = f.findChild<QAction*>(QStringLiteral("ActionCut"));
+    auto* paste = f.findChild<QAction*>(QStringLiteral("ActionPaste"));
+    QVERIFY(!cut->isEnabled() && !paste->isEnabled());
     app.trigger("ActionSelectAll");
     app.trigger("ActionCopy");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("... --- ... "));
-    app.trigger("ActionPaste");
-    app.trigger("ActionCut");
     QCOMPARE(f.Memo2->text(), Text("... --- ... "));
     QCOMPARE(f.Memo1->text(), Text("SOS"));
+    // Back in the input pane they are enabled again.
+    f.Memo1->setFocus();
+    emit f.MenuEdit->aboutToShow();
+    QVERIFY(cut->isEnabled() && paste->isEnabled());
+    // Ctrl+X in the input pane cuts once, by the pane's own handling.
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Memo1->selectAll();
+    QTest::keyClick(f.Memo1, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(f.Memo1->text(), Text());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("SOS"));
 }
 
 void TestMenu::codeConverters_data() {
@@ -474,6 +513,72 @@ void TestMenu::codeTablesPrint() {
     auto* s = tables->findChild<QToolButton*>(QStringLiteral("Sign%1_%2").arg(lettrix::kFamilyMorse).arg(int('S')));
     QVERIFY(!s->icon().isNull());
     platform::SetSheetDialogs(old);
+}
+
+// Headers in full; codes that print nothing by name; a character without a
+// sign in a family says so.
+void TestMenu::codeTablesNameWhatHasNoSign() {
+    MenuFixture app;
+    app.trigger("ActionTables");
+    auto* tables = app.form1->findChild<TCodeTables*>();
+    auto* teleprinter = tables->findChild<QTableWidget*>(QStringLiteral("Fernschreib-Codes"));
+    tables->pages()->setCurrentWidget(teleprinter);
+    for (int c = 0; c < teleprinter->columnCount(); ++c) {
+        const QString header = teleprinter->horizontalHeaderItem(c)->text();
+        QVERIFY2(teleprinter->horizontalHeader()->sectionSize(c) >=
+                     teleprinter->horizontalHeader()->fontMetrics().horizontalAdvance(header),
+                 qPrintable(header));
+    }
+    QCOMPARE(teleprinter->horizontalHeaderItem(2)->text(), QStringLiteral("CCITT-2 gespiegelt"));
+    auto* ascii = tables->findChild<QTableWidget*>(QStringLiteral("ASCII-Code"));
+    auto name = [ascii](int code) { return ascii->item(code - 32, 0)->text(); };
+    QCOMPARE(name(32), QStringLiteral("Leerzeichen"));
+    QCOMPARE(name(65), QStringLiteral("A"));
+    QCOMPARE(name(127), QStringLiteral("Steuerzeichen DEL (L\u00F6schen)"));
+    QCOMPARE(name(128), QStringLiteral("\u20AC"));
+    QCOMPARE(name(157), QStringLiteral("Steuerzeichen OSC (nicht belegt)"));
+    // Every code from 127 to 160 shows something visible.
+    for (int code = 127; code <= 160; ++code)
+        QVERIFY2(!name(code).trimmed().isEmpty(), qPrintable(QString::number(code)));
+    auto key = [tables](int family, char c) {
+        return tables->findChild<QToolButton*>(QStringLiteral("Sign%1_%2").arg(family).arg(int(c)));
+    };
+    for (char c : {'.', ',', '(', ' '}) {
+        QVERIFY(key(lettrix::kFamilyFlags, c)->accessibleName().endsWith(QStringLiteral(", kein Signal")));
+        QVERIFY(key(lettrix::kFamilyFlags, c)->text().contains(QStringLiteral("kein Signal")));
+    }
+    QVERIFY(key(lettrix::kFamilySemaphore, '.')->text().contains(QStringLiteral("kein Signal")));
+    QVERIFY(!key(lettrix::kFamilySemaphore, ' ')->text().contains(QStringLiteral("kein Signal")));
+    QVERIFY(!key(lettrix::kFamilyFlags, 'A')->text().contains(QStringLiteral("kein Signal")));
+    QVERIFY(!key(lettrix::kFamilyBraille, '.')->text().contains(QStringLiteral("kein Signal")));
+}
+
+// Code-Tafeln and Pictavo open centred on the main window, in front, with
+// the focus.
+void TestMenu::childWindowsOpenOnTheMainWindow() {
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    f.move(200, 100);
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    app.trigger("ActionTables");
+    auto* tables = f.findChild<TCodeTables*>();
+    QVERIFY(QTest::qWaitForWindowActive(tables));
+    // Centred up to the frame, which the window system adds once it shows.
+    QVERIFY((tables->frameGeometry().center() - f.frameGeometry().center()).manhattanLength() <= 8);
+    tables->close();
+
+    app.setInput("ab");
+    AppFixture::click(f.BitBtn4);
+    AppFixture::click(f.Button2);
+    TForm2& g = *app.form2;
+    QVERIFY(QTest::qWaitForWindowActive(&g));
+    QCOMPARE(QApplication::focusWidget(), g.BitBtn2);
+    // Larger than the main window: centred on it as far as the screen lets.
+    const QRect screen = f.screen()->availableGeometry();
+    QVERIFY(screen.contains(g.frameGeometry().topLeft()));
+    QVERIFY(std::abs(g.frameGeometry().center().y() - f.frameGeometry().center().y()) <= 8 ||
+            g.frameGeometry().top() == screen.top() || g.frameGeometry().bottom() == screen.bottom());
 }
 
 QTEST_MAIN(TestMenu)

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <vector>
@@ -14,7 +16,9 @@
 #include "app/MorseSoundDialog.h"
 #include "app_fixture.h"
 #include "core/messages.h"
+#include "core/sound/wav.h"
 #include "platform/AudioOutput.h"
+#include "platform/FileDialogs.h"
 
 using lettrix::Text;
 using lettrix::TextView;
@@ -85,6 +89,13 @@ private:
     platform::SampleSource source_;
 };
 
+// Answers the save dialog with a fixed path.
+struct FixedChooser : platform::FileChooser {
+    QString path;
+    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&) override { return path; }
+};
+
 std::vector<std::int16_t> Expected(TextView text, sound::MorseSoundSettings s, std::size_t count) {
     std::vector<std::int16_t> out(count);
     sound::MorseSoundGenerator g(text, s);
@@ -98,20 +109,26 @@ public:
         old_ = platform::SetAudioOutputFactory([this, rate] { return std::make_unique<StubOutput>(log, rate); });
         play = form1->findChild<QAction*>(QStringLiteral("ActionMorsePlay"));
         settings = form1->findChild<QAction*>(QStringLiteral("ActionMorseSettings"));
+        save = form1->findChild<QAction*>(QStringLiteral("ActionMorseSave"));
+        oldChooser_ = platform::SetFileChooser(&chooser);
         player = form1->findChild<MorsePlayer*>(QStringLiteral("MorsePlayer"));
     }
     ~SoundFixture() {
         form2.reset();
         form1.reset();
         platform::SetAudioOutputFactory(old_);
+        platform::SetFileChooser(oldChooser_);
     }
     AudioLog log;
     QAction* play = nullptr;
     QAction* settings = nullptr;
+    QAction* save = nullptr;
     MorsePlayer* player = nullptr;
+    FixedChooser chooser;
 
 private:
     platform::AudioOutputFactory old_;
+    platform::FileChooser* oldChooser_ = nullptr;
 };
 
 }  // namespace
@@ -129,17 +146,22 @@ private slots:
     void noSoundDeviceOnThisMachine();
     void settingsChosenInTheDialogAreKept();
     void closingTheWindowWhilePlaying();
+    void savedAsWavWhole();
+    void sampleInTheDialog_data();
+    void sampleInTheDialog();
 };
 
 void TestMorseSoundWindow::entriesAtTheEndOfTheCodesMenu() {
     SoundFixture app;
     QVERIFY(app.play != nullptr && app.settings != nullptr && app.player != nullptr);
     const QList<QAction*> entries = app.form1->MenuCodes->actions();
-    QVERIFY(entries.size() >= 3);
-    QVERIFY(entries[entries.size() - 3]->isSeparator());
-    QCOMPARE(entries[entries.size() - 2], app.play);
+    QVERIFY(entries.size() >= 4);
+    QVERIFY(entries[entries.size() - 4]->isSeparator());
+    QCOMPARE(entries[entries.size() - 3], app.play);
+    QCOMPARE(entries[entries.size() - 2], app.save);
     QCOMPARE(entries.last(), app.settings);
     QCOMPARE(app.play->text(), QStringLiteral("MORSE &abspielen"));
+    QCOMPARE(app.save->text(), QStringLiteral("MORSE als &WAV speichern\u2026"));
     QCOMPARE(app.settings->text(), QStringLiteral("MORSE-Ton ein&stellen\u2026"));
     // Their mnemonics are free in the menu.
     QSet<QChar> keys;
@@ -313,6 +335,83 @@ void TestMorseSoundWindow::closingTheWindowWhilePlaying() {
     QVERIFY(app.player->playing());
     app.form1.reset();
     QCOMPARE(app.log.events, (QStringList{"play", "stop"}));
+}
+
+// The sound that plays, at the settings chosen, into a WAV file; a name
+// without a suffix gets ".wav"; a file that cannot be written is named with
+// the reason and nothing is left behind.
+void TestMorseSoundWindow::savedAsWavWhole() {
+    QTemporaryDir dir;
+    SoundFixture app;
+    const sound::MorseSoundSettings s{25, 0, 600, 44100};
+    app.player->setSettings(s);
+    app.setInput("Sos 73!");
+    app.chooser.path = dir.filePath(QStringLiteral("gruss"));
+    app.save->trigger();
+    QFile file(dir.filePath(QStringLiteral("gruss.wav")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const sound::MorseSoundSize size = sound::MeasureMorseSound("Sos 73!", s);
+    const auto header = sound::WavHeader(44100, size.samples);
+    QCOMPARE(bytes.left(44), QByteArray(header->data(), 44));
+    const std::vector<std::int16_t> samples = Expected("Sos 73!", s, size.samples + 1);
+    std::vector<char> expected(2 * samples.size());
+    sound::SamplesToWavBytes(samples.data(), samples.size(), expected.data());
+    QCOMPARE(bytes.mid(44), QByteArray(expected.data(), static_cast<qsizetype>(expected.size())));
+    QCOMPARE(app.warnings.messages,
+             QStringList{QStringLiteral("1 Zeichen hat keinen MORSE-Code und wird \u00FCbersprungen.")});
+    QCOMPARE(app.log.opened, 0);  // no sound device needed
+
+    app.chooser.path = dir.filePath(QStringLiteral("fehlt/gruss.wav"));
+    app.save->trigger();
+    QCOMPARE(app.warnings.messages.size(), 2);
+    QCOMPARE(
+        app.warnings.messages[1],
+        QStringLiteral("Die Datei \u201Egruss.wav\u201C kann nicht geschrieben werden (die Datei oder den Ordner gibt es nicht)."));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("gruss.wav")});
+
+    // Nothing to save: the warnings of playing, and no file asked for.
+    app.chooser.path = dir.filePath(QStringLiteral("leer.wav"));
+    app.setInput("");
+    app.save->trigger();
+    QCOMPARE(app.warnings.messages.size(), 3);
+    QVERIFY(!QFile::exists(app.chooser.path));
+}
+
+// "Probe" in the tone dialog plays a short sample at the settings the dialog
+// shows, before they are taken; without a sound device the same warning as
+// playing.
+void TestMorseSoundWindow::sampleInTheDialog_data() {
+    QTest::addColumn<int>("rate");
+    QTest::newRow("sound device") << 44100;
+    QTest::newRow("no sound device") << 0;
+}
+
+void TestMorseSoundWindow::sampleInTheDialog() {
+    QFETCH(int, rate);
+    SoundFixture app(rate);
+    std::vector<std::int16_t> played;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<MorseSoundDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->TryButton->accessibleName(), QStringLiteral("Probe"));
+        dialog->Speed->setValue(12);
+        dialog->Tone->setValue(500);
+        QTest::mouseClick(dialog->TryButton, Qt::LeftButton);
+        if (app.log.current != nullptr) played = app.log.current->pull(1 << 22);
+        dialog->reject();
+    });
+    app.settings->trigger();
+    sound::MorseSoundSettings tried{12, 0, 500, 44100};
+    if (rate > 0) {
+        QCOMPARE(played, Expected(MorsePlayer::kSample, tried, 1 << 22));
+        QVERIFY(app.warnings.messages.isEmpty());
+    } else {
+        QVERIFY(played.empty());
+        QCOMPARE(app.warnings.messages, QStringList{kNoDevice});
+    }
+    // Cancelled: the settings stay as they were.
+    QCOMPARE(app.player->settings().wpm, sound::MorseSoundSettings{}.wpm);
 }
 
 QTEST_MAIN(TestMorseSoundWindow)

@@ -2,6 +2,7 @@
 // The input pane with any data and any size: pasting and dropping what is
 // not text, long texts held in bounded blocks, editing and copying across
 // their seams, and the wait cursor of the actions.
+#include <QAccessible>
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
@@ -88,6 +89,9 @@ private slots:
     void editingAcrossASeam();
     void copyAcrossASeam();
     void actionsRunUnderAWaitCursor();
+    void screenReadersSeeTheTextExactly_data();
+    void screenReadersSeeTheTextExactly();
+    void screenReadersEditTheText();
 };
 
 void TestPanes::pasteOfNoTextInsertsNothing_data() {
@@ -281,6 +285,86 @@ void TestPanes::actionsRunUnderAWaitCursor() {
     AppFixture::click(&button);
     QCOMPARE(during, Qt::WaitCursor);
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+// A long text is held in blocks; a screen reader still sees the text itself:
+// each line break one "\n", no break at the seams, offsets counted in it.
+void TestPanes::screenReadersSeeTheTextExactly_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short, two lines") << QStringLiteral("Hallo\nWelt");
+    QTest::newRow("70,000 characters, one paragraph") << Words(70000, 7, nullptr);
+    QTest::newRow("70,000 characters, lines") << Words(70000, 8, "\n");
+    QTest::newRow("one run of 20,000 letters") << QString(20000, u'E');
+}
+
+void TestPanes::screenReadersSeeTheTextExactly() {
+    QFETCH(QString, text);
+    AppFixture app;
+    platform::Memo* pane = app.form1->Memo1;
+    for (int way = 0; way < 2; ++way) {
+        // Written by the program, then pasted by the user.
+        if (way == 0) {
+            app.setInput(platform::FromQString(QString(text).replace(u'\n', QStringLiteral("\r\n"))));
+        } else {
+            app.setInput("");
+            Paste(pane, text);
+        }
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(pane);
+        QVERIFY(iface != nullptr);
+        QAccessibleTextInterface* reader = iface->textInterface();
+        QVERIFY(reader != nullptr);
+        QCOMPARE(reader->characterCount(), text.size());
+        QCOMPARE(reader->text(0, -1), text);
+        // Parts at and around the seams, and at the ends.
+        std::mt19937 rng(static_cast<unsigned>(text.size()) + static_cast<unsigned>(way));
+        for (int i = 0; i < 200; ++i) {
+            const int start = static_cast<int>(rng() % static_cast<unsigned>(text.size() + 1));
+            const int length = static_cast<int>(rng() % 40);
+            QCOMPARE(reader->text(start, start + length), text.mid(start, length));
+        }
+        // The caret and the selection in the same offsets.
+        const int at = static_cast<int>(text.size() * 2 / 3);
+        reader->setCursorPosition(at);
+        QCOMPARE(reader->cursorPosition(), at);
+        reader->setSelection(0, at - 5, at);
+        int start = 0, end = 0;
+        reader->selection(0, &start, &end);
+        QCOMPARE(std::make_pair(start, end), std::make_pair(at - 5, at));
+        QCOMPARE(pane->textCursor().selectedText().replace(QChar(0x2029), u'\n').replace(QChar(0x2028), u'\n'),
+                 text.mid(at - 5, 5));
+        // A character and the hard line around an offset.
+        QCOMPARE(reader->textAtOffset(at, QAccessible::CharBoundary, &start, &end), text.mid(at, 1));
+        const QString line = reader->textAtOffset(at, QAccessible::ParagraphBoundary, &start, &end);
+        const int lineStart = static_cast<int>(text.lastIndexOf(u'\n', at - 1) + 1);
+        QCOMPARE(start, lineStart);
+        QCOMPARE(line, text.mid(start, end - start));
+        QVERIFY(end == text.size() || text[end - 1] == u'\n');
+    }
+}
+
+// Through the accessible interface, as a screen reader's "set text" does:
+// the pane then holds the text, in blocks when it is long, and reads it back.
+void TestPanes::screenReadersEditTheText() {
+    AppFixture app;
+    platform::Memo* pane = app.form1->Memo1;
+    QAccessibleEditableTextInterface* editor = QAccessible::queryAccessibleInterface(pane)->editableTextInterface();
+    QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(pane)->textInterface();
+    QVERIFY(editor != nullptr);
+    const QString text = Words(70000, 9, nullptr);
+    editor->replaceText(0, reader->characterCount(), text);
+    QVERIFY(ContinuationBlocks(pane) > 0);
+    QCOMPARE(pane->text(), AsPaneText(text));
+    QCOMPARE(reader->text(0, -1), text);
+    // An insertion with line breaks inside a continuation block: each break
+    // is one, the seams stay none.
+    const int at = 30001;
+    editor->insertText(at, QStringLiteral("x\r\ny\nz"));
+    const QString expected = text.left(at) + QStringLiteral("x\ny\nz") + text.mid(at);
+    QCOMPARE(reader->text(0, -1), expected);
+    QCOMPARE(pane->text(), AsPaneText(expected));
+    editor->deleteText(at, at + 5);
+    QCOMPARE(reader->text(0, -1), text);
+    QVERIFY(pane->edited());
 }
 
 QTEST_MAIN(TestPanes)

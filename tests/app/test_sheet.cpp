@@ -411,6 +411,80 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.ExportButton);
     }
 
+    // A character without a sign in its family: a dashed outline around
+    // "kein Signal" on the plain ground, nothing coloured or filled that could
+    // pass for a flag or a signaller; at print resolution as in the grid.
+    void noSignalIsNoShape() {
+        for (const auto& [family, c] : std::initializer_list<std::pair<int, char>>{{lettrix::kFamilyFlags, '.'},
+                                                                                   {lettrix::kFamilyFlags, ' '},
+                                                                                   {lettrix::kFamilyFlags, ';'},
+                                                                                   {lettrix::kFamilySemaphore, '('},
+                                                                                   {lettrix::kFamilySemaphore, '/'}}) {
+            for (int size : {signs::kPictureSize, 4 * signs::kPictureSize}) {
+                const QImage picture = signs::DrawSign(family, c, size);
+                const QString what = QStringLiteral("%1 '%2' at %3").arg(family).arg(QChar(c)).arg(size);
+                const QRgb ground = picture.pixel(1, 1);
+                int coloured = 0, differing = 0;
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x) {
+                        const QColor px = picture.pixelColor(x, y);
+                        if (px.hsvSaturation() > 60) ++coloured;
+                        if (picture.pixel(x, y) != ground) ++differing;
+                    }
+                QVERIFY2(coloured == 0, qPrintable(what));
+                // Only lines and letters: a small part of the picture.
+                QVERIFY2(differing < size * size / 5, qPrintable(what));
+                // The outline's top edge is dashed: ink and gaps alternate.
+                const int y = 4 * size / signs::kPictureSize + size / (2 * signs::kPictureSize);
+                int changes = 0;
+                bool inked = false;
+                for (int x = size / 8; x < size - size / 8; ++x) {
+                    const bool ink = qGray(picture.pixel(x, y)) < qGray(ground) - 40;
+                    if (ink != inked) ++changes;
+                    inked = ink;
+                }
+                QVERIFY2(changes >= 10, qPrintable(what + QStringLiteral(": %1 changes").arg(changes)));
+            }
+        }
+        // A real sign is no such picture.
+        QVERIFY(signs::DrawSign(lettrix::kFamilyFlags, 'A') != signs::DrawSign(lettrix::kFamilyFlags, '.'));
+    }
+
+    // The sheet's title names the family the grid shows, until the user
+    // types a title of their own.
+    void sheetTitleFollowsTheFamily() {
+        struct TitleDialogs : FakeDialogs {
+            QStringList offered;
+            QString typed;
+            bool chooseSettings(QWidget*, platform::SheetSettings& settings) override {
+                offered << settings.title;
+                if (!typed.isEmpty()) settings.title = typed;
+                return true;
+            }
+        } dialogs;
+        PictureFolder folder;
+        for (int family = lettrix::kFamilyFlags; family <= lettrix::kFamilyMorse; ++family)
+            WriteGeneratedSet(folder, family);
+        AppFixture app(AppFixture::Folder::Current);
+        TForm2& f = *app.form2;
+        app.state.WorkText = "AB";
+        auto fillAndExport = [&](int family) {
+            app.state.GraphicMode = static_cast<std::uint8_t>(family);
+            f.BitBtn2->setEnabled(true);
+            AppFixture::click(f.BitBtn2);
+            AppFixture::click(f.ExportButton);
+        };
+        fillAndExport(lettrix::kFamilySemaphore);
+        fillAndExport(lettrix::kFamilyBraille);
+        dialogs.typed = QStringLiteral("Klasse 4b");
+        fillAndExport(lettrix::kFamilyBraille);
+        dialogs.typed.clear();
+        fillAndExport(lettrix::kFamilyMorse);
+        QCOMPARE(dialogs.offered, (QStringList{QStringLiteral("Signalgast-Code"), QStringLiteral("Braille-Schrift"),
+                                               QStringLiteral("Braille-Schrift"), QStringLiteral("Klasse 4b")}));
+        QCOMPARE(app.errors.messages, QStringList());
+    }
+
     // The buttons act on what the grid shows after "Code eintragen", not on
     // a working text changed since.
     void exportAndPrintWhatTheGridShows() {

@@ -216,7 +216,13 @@ TEST(SignalTables, EveryCleanedCharacterHasItsSign) {
         EXPECT_EQ(signal_codes::MorseCode(c).empty(), c == ' ') << c;
         EXPECT_TRUE(signal_codes::BrailleFor(c).has_value()) << c;
         EXPECT_EQ(signal_codes::SemaphoreFor(c).has_value(), !mark) << c;
-        EXPECT_EQ(signal_codes::SignalFlagFor(c).has_value(), !mark) << c;
+        EXPECT_EQ(signal_codes::SignalFlagFor(c).has_value(), !mark && c != ' ') << c;
+        // No flag for the marks and the space, no semaphore for the marks;
+        // Braille and Morse have a sign (or the pause) for every character.
+        EXPECT_EQ(signal_codes::HasSignal(lettrix::kFamilyFlags, c), !mark && c != ' ') << c;
+        EXPECT_EQ(signal_codes::HasSignal(lettrix::kFamilySemaphore, c), !mark) << c;
+        EXPECT_TRUE(signal_codes::HasSignal(lettrix::kFamilyBraille, c)) << c;
+        EXPECT_TRUE(signal_codes::HasSignal(lettrix::kFamilyMorse, c)) << c;
     }
     EXPECT_EQ(signal_codes::BrailleFor(' ')->count, 0);
     EXPECT_FALSE(signal_codes::BrailleFor('a').has_value());
@@ -321,7 +327,5 @@ TEST(SignalTables, FlagShapes) {
                   c == 'A' || c == 'B' ? FlagShape::Swallowtail : FlagShape::Square)
             << c;
     for (char d = '0'; d <= '9'; ++d) EXPECT_EQ(signal_codes::SignalFlagFor(d)->shape, FlagShape::Pennant);
-    auto space = signal_codes::SignalFlagFor(' ');
-    EXPECT_EQ(space->pattern, signal_codes::FlagPattern::Plain);
-    EXPECT_EQ(space->colours[0], signal_codes::FlagColour::White);
+    EXPECT_FALSE(signal_codes::SignalFlagFor(' ').has_value());
 }

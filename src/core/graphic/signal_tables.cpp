@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/graphic/signal_tables.h"
 
+#include "core/graphic/picture_names.h"
+
 #include <initializer_list>
 
 namespace lettrix::signal_codes {
@@ -156,8 +158,17 @@ std::optional<SemaphorePose> SemaphoreFor(char c) {
 std::optional<FlagDesign> SignalFlagFor(char c) {
     if (IsUpper(c)) return kLetterFlags[static_cast<std::size_t>(c - 'A')];
     if (IsDigit(c)) return kNumeralPennants[static_cast<std::size_t>(c - '0')];
-    if (c == ' ') return Square(P::Plain, {C::White});
     return std::nullopt;
+}
+
+bool HasSignal(int family, char c) {
+    switch (family) {
+        case kFamilyFlags: return SignalFlagFor(c).has_value();
+        case kFamilySemaphore: return SemaphoreFor(c).has_value();
+        case kFamilyBraille: return BrailleFor(c).has_value();
+        case kFamilyMorse: return c == ' ' || !MorseCode(c).empty();
+        default: return false;
+    }
 }
 
 }  // namespace lettrix::signal_codes

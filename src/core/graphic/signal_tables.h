@@ -64,8 +64,8 @@ inline constexpr SemaphorePose kSemaphoreNumeralSign{4, 5, false};
 inline constexpr SemaphorePose kSemaphoreRest{0, 0, false};
 std::optional<SemaphorePose> SemaphoreFor(char c);
 
-// --- Signal flags of the International Code of Signals: letter flags, numeral
-// pennants for the digits, a plain white flag for the space.
+// --- Signal flags of the International Code of Signals: letter flags and
+// numeral pennants for the digits; the space and the marks have no flag.
 enum class FlagColour : std::uint8_t { White, Red, Blue, Yellow, Black };
 enum class FlagShape : std::uint8_t { Square, Swallowtail, Pennant };
 enum class FlagPattern : std::uint8_t {
@@ -91,5 +91,12 @@ struct FlagDesign {
     std::uint8_t grid = 0;  // Checks only
 };
 std::optional<FlagDesign> SignalFlagFor(char c);
+
+// Whether a character has a real sign in family 1 (flags), 2 (semaphore),
+// 3 (Braille) or 4 (Morse). The International Code of Signals has no flag for
+// the marks or the space, flag semaphore none for the marks; these are drawn
+// as "kein Signal". Braille has a cell for every character of the set, and
+// the Morse space is the pause between words.
+bool HasSignal(int family, char c);
 
 }  // namespace lettrix::signal_codes

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kPlaced = "lettrixPlaced";
+
+}  // namespace
+
+void ShowBeside(QWidget* window, const QWidget* owner) {
+    if (!window->property(kPlaced).toBool() && owner != nullptr) {
+        window->setProperty(kPlaced, true);
+        const QRect frame = window->frameGeometry();
+        QRect target(QPoint(0, 0), frame.size());
+        target.moveCenter(owner->frameGeometry().center());
+        const QScreen* screen = owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+        if (screen != nullptr) {
+            const QRect room = screen->availableGeometry();
+            // Within the screen; a window larger than it keeps its top left
+            // corner in sight.
+            target.moveLeft(std::max(room.left(), std::min(target.left(), room.right() + 1 - target.width())));
+            target.moveTop(std::max(room.top(), std::min(target.top(), room.bottom() + 1 - target.height())));
+        }
+        window->move(target.topLeft());
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace platform
