@@ -8,8 +8,8 @@
 
 #include "app/Form1.h"
 #include "app/MorseSoundDialog.h"
-#include "core/messages.h"
 #include "core/file_writer.h"
+#include "core/messages.h"
 #include "core/sound/wav.h"
 #include "core/sound/wav_file.h"
 #include "platform/AudioOutput.h"
@@ -142,9 +142,9 @@ void MorsePlayer::saveWav() {
     platform::BusyCursor busy;
     // Whole or not at all, as every file the program writes.
     if (const int error = sound::SaveMorseWav(platform::FileSystemName(path), text, sound_)) {
-        platform::MessageBoxWarning(QStringLiteral("Die Datei \u201E%1\u201C kann nicht geschrieben werden (%2).")
-                                        .arg(QFileInfo(path).fileName(),
-                                             platform::ToQString(lettrix::FileErrorReason(error))));
+        platform::MessageBoxWarning(
+            QStringLiteral("Die Datei \u201E%1\u201C kann nicht geschrieben werden (%2).")
+                .arg(QFileInfo(path).fileName(), platform::ToQString(lettrix::FileErrorReason(error))));
         return;
     }
     SkippedWarning(size.skipped);

@@ -365,9 +365,8 @@ void TestMorseSoundWindow::savedAsWavWhole() {
     app.chooser.path = dir.filePath(QStringLiteral("fehlt/gruss.wav"));
     app.save->trigger();
     QCOMPARE(app.warnings.messages.size(), 2);
-    QCOMPARE(
-        app.warnings.messages[1],
-        QStringLiteral("Die Datei \u201Egruss.wav\u201C kann nicht geschrieben werden (die Datei oder den Ordner gibt es nicht)."));
+    QCOMPARE(app.warnings.messages[1], QStringLiteral("Die Datei \u201Egruss.wav\u201C kann nicht geschrieben werden "
+                                                      "(die Datei oder den Ordner gibt es nicht)."));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("gruss.wav")});
 
     // Nothing to save: the warnings of playing, and no file asked for.
