@@ -55,6 +55,9 @@ void BM_EncodeMorse(benchmark::State& s) {
 void BM_EncodeBrailleDots(benchmark::State& s) {
     Run(s, SignText(), [](TextView t) { return EncodeBrailleDots(t); });
 }
+void BM_EncodeBrailleUnicode(benchmark::State& s) {
+    Run(s, SignText(), [](TextView t) { return EncodeBrailleUnicode(t); });
+}
 void BM_DecodeMorse(benchmark::State& s) {
     static const Text input = Encoded(&EncodeMorse);
     Run(s, input, [](TextView t) { return DecodeMorse(t); });
@@ -76,6 +79,7 @@ void BM_DecodeSpelling(benchmark::State& s) {
 
 BENCHMARK(BM_EncodeMorse)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBrailleDots)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeBrailleUnicode)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeMorse)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBraille)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeTeleprinter)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "cli/io.h"
+#include "core/codes/code_table.h"
 #include "core/cp1252.h"
 
 namespace lettrix::cli {
@@ -52,10 +53,15 @@ void PrintOverview(std::ostream& out) {
         << "lettrix-cli --help and lettrix-cli --version describe the program.\n\n"
         << "Without --raw the input is UTF-8 text: it becomes Windows-1252 (a character\n"
         << "without a byte becomes '?'), its line breaks become CR LF, and each result\n"
-        << "is written as UTF-8 on a line of its own.\n\n"
-        << "Exit codes: 0 done; 1 a warning of the program (empty input, nothing to\n"
-        << "decode), written to standard error; 2 a usage error, an unreadable file, a\n"
-        << "failed write or not enough memory, with the reason on standard error.\n"
+        << "is written as UTF-8 with LF line ends on a line of its own. A decoder reads\n"
+        << "over the spaces and line breaks at the very end of its input, so that\n"
+        << "'lettrix-cli morse | lettrix-cli morse-decode' gives the text back exactly.\n\n"
+        << "An encoder names the characters it has no code for on standard error and\n"
+        << "still exits with 0.\n\n"
+        << "Exit codes: 0 done; 1 a warning of the program (nothing to decode, or an\n"
+        << "empty input where the program warns of one), written to standard error; 2 a\n"
+        << "usage error, an unreadable file, a failed write or not enough memory, with\n"
+        << "the reason on standard error.\n"
         << "Run 'lettrix-cli COMMAND --help' for a command's options.\n";
 }
 
@@ -159,10 +165,48 @@ bool ParseArguments(const Command& command, const std::vector<std::string>& argv
     return true;
 }
 
+// Counts the characters of the input an encoder does not write.
+class SkipCounter {
+public:
+    explicit SkipCounter(const std::array<bool, 256>& writes) : writes_(writes) {}
+    void Count(TextView block) {
+        const ByteCounts counts = CountBytes(block);
+        for (std::size_t b = 0; b < 256; ++b)
+            if (!writes_[b]) skipped_[b] += counts[b];
+    }
+    // Names the skipped characters on `err`: "2 characters without a code
+    // skipped: "?" U+0009".
+    void Report(const std::string& command, std::ostream& err) const {
+        std::size_t total = 0;
+        std::string names;
+        int named = 0;
+        for (std::size_t b = 0; b < 256; ++b) {
+            if (skipped_[b] == 0) continue;
+            total += skipped_[b];
+            if (++named > 8) continue;
+            if (b < 32 || b == 127) {
+                static const char kHex[] = "0123456789ABCDEF";
+                names += std::string(" U+00") + kHex[b >> 4] + kHex[b & 15];
+            } else {
+                names += " \"" + Cp1252ToUtf8(Text(1, static_cast<char>(b))) + "\"";
+            }
+        }
+        if (total == 0) return;
+        if (named > 8) names += " ...";
+        err << "lettrix-cli " << command << ": " << total << (total == 1 ? " character" : " characters")
+            << " without a code skipped:" << names << "\n";
+    }
+
+private:
+    std::array<bool, 256> writes_;
+    ByteCounts skipped_{};
+};
+
 // Converts and writes the input one block at a time. A second result needs
 // the input again: read again when it is a file, otherwise kept from the
 // first pass.
-void RunPiecewise(const std::vector<Command::Piece>& pieces, Input& input, bool raw, Output& out) {
+void RunPiecewise(const std::vector<Command::Piece>& pieces, Input& input, bool raw, Output& out,
+                  SkipCounter* skipped) {
     const bool rewindable = pieces.size() < 2 || input.Rewind();
     Text kept;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -175,6 +219,7 @@ void RunPiecewise(const std::vector<Command::Piece>& pieces, Input& input, bool 
             BlockReader reader(input, raw);
             TextView block;
             while (reader.Next(block)) {
+                if (i == 0 && skipped != nullptr) skipped->Count(block);
                 out.WriteText(pieces[i](block), raw);
                 if (!rewindable && pieces.size() > 1) kept.append(block);
             }
@@ -186,21 +231,28 @@ void RunPiecewise(const std::vector<Command::Piece>& pieces, Input& input, bool 
 // Feeds the input to the command's scanner block by block, writing its
 // output as it comes. Returns false, having written nothing, for an empty
 // input when `warnIfEmpty`.
-bool RunScanner(TextScanner& scanner, Input& input, bool raw, bool warnIfEmpty, Output& out) {
+bool RunScanner(TextScanner& scanner, Input& input, bool raw, bool warnIfEmpty, Output& out, SkipCounter* skipped) {
     BlockReader reader(input, raw);
     TextView block;
     Text text;
     bool any = false;
+    auto write = [&] {
+        if (scanner.WritesUtf8())
+            out.Write(text);
+        else
+            out.WriteText(text, raw);
+    };
     while (reader.Next(block)) {
         any = true;
+        if (skipped != nullptr) skipped->Count(block);
         text.clear();
         scanner.Feed(block, text);
-        out.WriteText(text, raw);
+        write();
     }
     if (!any && warnIfEmpty) return false;
     text.clear();
     scanner.Finish(text);
-    out.WriteText(text, raw);
+    write();
     if (!raw) out.Write("\n");
     return true;
 }
@@ -248,10 +300,15 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
         output.Flush();
         return code;
     }
-    if (command->piecewise) {
-        RunPiecewise(command->piecewise(args), *input, args.raw, output);
+    std::optional<SkipCounter> skipped;
+    if (command->writes) skipped.emplace(command->writes(args));
+    SkipCounter* const counter = skipped ? &*skipped : nullptr;
+    std::vector<Command::Piece> pieces;
+    if (command->piecewise) pieces = command->piecewise(args);
+    if (!pieces.empty()) {
+        RunPiecewise(pieces, *input, args.raw, output, counter);
     } else if (command->scanner) {
-        if (!RunScanner(*command->scanner(args), *input, args.raw, !command->emptyWarning.empty(), output)) {
+        if (!RunScanner(*command->scanner(args), *input, args.raw, !command->emptyWarning.empty(), output, counter)) {
             output.Flush();
             err << Cp1252ToUtf8(command->emptyWarning) << "\n";
             return 1;
@@ -273,6 +330,7 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
         }
     }
     output.Flush();
+    if (skipped) skipped->Report(command->name, err);
     return 0;
 }
 

@@ -153,14 +153,50 @@ void Output::Check() {
     if (!out_) throw IoError{"cannot write the result: " + Reason(errno)};
 }
 
+void Output::WritePendingCr() {
+    if (!pendingCr_) return;
+    pendingCr_ = false;
+    errno = 0;
+    out_.put('\r');
+    Check();
+}
+
 void Output::Write(std::string_view bytes) {
+    WritePendingCr();
     errno = 0;
     out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     Check();
 }
 
 void Output::WriteText(TextView text, bool raw) {
-    if (raw || IsAscii(text)) {
+    if (raw) {
+        Write(text);
+        return;
+    }
+    if (text.empty()) return;
+    if (pendingCr_) {
+        pendingCr_ = false;
+        if (text.front() != '\n') Write("\r");
+    }
+    for (std::size_t at = 0;;) {
+        const std::size_t cr = text.find('\r', at);
+        if (cr == TextView::npos) {
+            WriteUtf8(text.substr(at));
+            return;
+        }
+        WriteUtf8(text.substr(at, cr - at));
+        if (cr + 1 == text.size()) {
+            pendingCr_ = true;
+            return;
+        }
+        if (text[cr + 1] != '\n') Write("\r");
+        at = cr + 1;
+    }
+}
+
+void Output::WriteUtf8(TextView text) {
+    if (text.empty()) return;
+    if (IsAscii(text)) {
         Write(text);
         return;
     }
@@ -174,6 +210,7 @@ void Output::WriteText(TextView text, bool raw) {
 }
 
 void Output::Flush() {
+    WritePendingCr();
     errno = 0;
     out_.flush();
     Check();

@@ -60,15 +60,19 @@ Text ReadWholeText(Input& input, bool raw, std::size_t limit = std::string::npos
 class Output {
 public:
     explicit Output(std::ostream& out) : out_(out) {}
-    // The text as its bytes (`raw`) or in UTF-8.
+    // The text as its bytes (`raw`), or in UTF-8 with LF line ends: a CR LF
+    // pair becomes LF, also when a piece ends between the two.
     void WriteText(TextView text, bool raw);
     void Write(std::string_view bytes);
     void Flush();
 
 private:
     void Check();
+    void WriteUtf8(TextView text);
+    void WritePendingCr();
     std::ostream& out_;
-    std::string utf8_;  // reused for the UTF-8 form of each text
+    std::string utf8_;        // reused for the UTF-8 form of each text
+    bool pendingCr_ = false;  // a text ended with CR: an LF may follow
 };
 
 }  // namespace lettrix::cli
