@@ -413,52 +413,62 @@ DecodedText DecodeBraille(TextView text) {
 }
 
 DecodedText DecodeBrailleUtf8(std::string_view utf8) {
-    static constexpr Separators kSeparators(" \t");
     DecodedText out;
     out.text.reserve(utf8.size() / 3 + 16);
     CellReader reader(out);
-    // Spaces next to a word of Unicode cells separate words; between dot
-    // numbers they separate cells.
     const Tables& t = TablesOnce();
-    bool previousCells = false;
-    bool lineStart = true;
     std::string_view text = WithoutTrailingBlanks(utf8);
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark
-    ScanTokens(
-        text, kSeparators,
-        [&](TextView token) {
-            const bool cells = UnicodeCellAt(token, 0) >= 0;
-            if (!lineStart && (cells || previousCells)) reader.Space();
-            lineStart = false;
-            previousCells = cells;
-            if (!cells) {
-                if (IsAscii(token))
-                    ReadDotToken(reader, token);
-                else
-                    reader.Unknown(DecodeUtf8Input(token));
-                return;
-            }
-            std::size_t i = 0;
-            while (i < token.size()) {
-                const int cell = UnicodeCellAt(token, i);
-                if (cell < 0) {
-                    reader.Unknown(DecodeUtf8Input(token.substr(i)));
-                    return;
-                }
-                if (cell == 0)
-                    reader.Space();
-                else  // an unknown cell is named by its dots
-                    reader.Cell(static_cast<std::uint8_t>(cell),
-                                TextView(t.dots[static_cast<std::size_t>(cell)].data(),
-                                         t.dotsLength[static_cast<std::size_t>(cell)] - 1u));
-                i += 3;
-            }
-        },
-        [&](char c) {
-            reader.LineBreak(c);
+    // Spaces next to a word of Unicode cells are spaces between words, each
+    // one; between dot numbers they only separate cells.
+    std::size_t spaces = 0;
+    bool previousCells = false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    auto isSeparator = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (p < end) {
+        const char c = *p;
+        if (c == ' ' || c == '\t') {
+            spaces += c == ' ' ? 1 : 0;
+            ++p;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            for (; previousCells && spaces > 0; --spaces) reader.Space();
+            spaces = 0;
             previousCells = false;
-            lineStart = true;
-        });
+            reader.LineBreak(c);
+            ++p;
+            continue;
+        }
+        const char* const start = p;
+        while (p < end && !isSeparator(*p)) ++p;
+        const std::string_view token(start, static_cast<std::size_t>(p - start));
+        const bool cells = UnicodeCellAt(token, 0) >= 0;
+        for (; (cells || previousCells) && spaces > 0; --spaces) reader.Space();
+        spaces = 0;
+        previousCells = cells;
+        if (!cells) {
+            if (IsAscii(token))
+                ReadDotToken(reader, token);
+            else
+                reader.Unknown(DecodeUtf8Input(token));
+            continue;
+        }
+        for (std::size_t i = 0; i < token.size(); i += 3) {
+            const int cell = UnicodeCellAt(token, i);
+            if (cell < 0) {
+                reader.Unknown(DecodeUtf8Input(token.substr(i)));
+                break;
+            }
+            if (cell == 0)
+                reader.Space();
+            else  // an unknown cell is named by its dots
+                reader.Cell(static_cast<std::uint8_t>(cell),
+                            TextView(t.dots[static_cast<std::size_t>(cell)].data(),
+                                     t.dotsLength[static_cast<std::size_t>(cell)] - 1u));
+        }
+    }
     reader.Flush();
     return out;
 }
