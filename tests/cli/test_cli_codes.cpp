@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "cli/cli.h"
 #include "cli/cli_run.h"
@@ -31,7 +33,7 @@ TEST(CliCodes, RawOutputsAreTheBytes) {
         {"polybius6-decode", "53 66", "0 9 "},
         {"spell", "AC", "ALPHA CHARLIE \0ANTON C\xC4SAR "s},
         {"ccitt2", "HALLO WELT", "00101 11000 01001 01001 00011 00100 11001 10000 01001 00001 "},
-        {"ccitt2-mirrored", "A1", "00011 "},
+        {"ccitt2-mirrored", "A ", "00011 00100 "},
         {"ccitt1", "A1", "00100 00100 "},
         {"ascii", "A\xC4\r\n",
          "65 196 13 10 \0"
@@ -67,6 +69,30 @@ TEST(CliCodes, DefaultModeIsUtf8WithCrLfLineBreaks) {
     r = Cli({"decimal-decode"}, "196 65");
     EXPECT_EQ(r.out, "\xC3\x84"
                      "A\n196 65 \n");
+}
+
+// Without --raw the results have LF line ends, and every encoder piped into
+// its decoder gives the text back exactly, with one newline.
+TEST(CliCodes, PipesGiveTheTextBackWithOneNewline) {
+    const std::pair<std::vector<std::string>, std::string> pairs[] = {
+        {{"morse"}, "morse-decode"},     {{"braille"}, "braille-decode"},
+        {{"braille", "--unicode"}, "braille-decode"}, {{"ccitt2", "--figures"}, "ccitt2-decode"},
+        {{"ccitt2-mirrored", "--figures"}, "ccitt2-mirrored-decode"},
+    };
+    for (const auto& [encoder, decoder] : pairs) {
+        for (const std::string text : {"SOS", "SOS\n", "ZWEI ZEILEN\nMIT 12 (UND 3)\n\n"}) {
+            const CliRun coded = Cli(encoder, text);
+            ASSERT_EQ(coded.code, 0) << encoder[0];
+            EXPECT_EQ(coded.out.find('\r'), std::string::npos) << encoder[0];
+            const CliRun back = Cli({decoder}, coded.out);
+            std::string expected = text;
+            while (!expected.empty() && expected.back() == '\n') expected.pop_back();
+            EXPECT_EQ(back.out, expected + "\n") << encoder[0] << " " << text;
+            EXPECT_EQ(back.err, "") << encoder[0];
+        }
+    }
+    const CliRun spelled = Cli({"spell", "--german", "din5009"}, "K\xC3\xB6ln\n");
+    EXPECT_EQ(Cli({"spell-decode"}, spelled.out.substr(spelled.out.find('\n') + 1)).out, "K\xC3\x96LN\n");
 }
 
 TEST(CliCodes, DecodersWarnWhenNothingIsDecoded) {
@@ -172,10 +198,42 @@ TEST(CliCodes, WrittenCodesBothWays) {
          "",
          "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen Fernschreib-Code!\n"},
         {{"spell-decode"},
-         "Alpha, C\xC3\xA4sar\nbravo charly",
+         "Alpha, C\xC3\xA4sar\nbravo charly bravoo\n",
          0,
-         "AC\r\n[bravo][charly]\n",
+         "AC\nB[charly][bravoo]\n",
          "2 W\xC3\xB6rter sind unbekannt und stehen in eckigen Klammern in der Ausgabe.\n"},
+        // The standard signs, words and groups.
+        {{"morse"}, "3+4=7? Ja:", 0, "...-- .-.-. ....- -...- --... ..--.. / .--- .- ---... \n", ""},
+        {{"morse-decode"}, ".-.- ---- ...-.- ........\n", 0, "\xC3\x84" "CH<SK><HH>\n", ""},
+        {{"braille", "--unicode"},
+         "K\xC3\xB6ln Stra\xC3\x9F" "e 1A",
+         0,
+         "\xE2\xA0\x85\xE2\xA0\xAA\xE2\xA0\x87\xE2\xA0\x9D \xE2\xA0\xBE\xE2\xA0\x97\xE2\xA0\x81\xE2\xA0\xAE"
+         "\xE2\xA0\x91 \xE2\xA0\xBC\xE2\xA0\x81\xE2\xA0\xA0\xE2\xA0\x81\n",
+         ""},
+        {{"braille", "--letters"}, "Schule", 0, "234 14 125 136 123 15 \n", ""},
+        {{"braille-decode"}, "\xE2\xA0\xBC\xE2\xA0\x81\xE2\xA0\x83\n", 0, "12\n", ""},
+        {{"ccitt2-decode"}, "11011 11101 00011 01100 01010 00010 01000 11111 10100\n", 0, "1984\nS\n", ""},
+        {{"ccitt2", "--figures"}, "a1\n", 0, "11000 11011 11101 00010 01000 \n", ""},
+        {{"ccitt1", "--figures"}, "A1 B", 0, "00100 01000 00100 01000 10000 01001 \n", ""},
+        {{"spell", "--international", "icao", "--german", "din5009-2022"},
+         "J\xC3\xA4",
+         0,
+         "JULIETT \nJENA UMLAUT AACHEN \n",
+         "lettrix-cli spell: 1 character without a code skipped: \"\xC3\xA4\"\n"},
+        {{"spell", "--german", "din5009"}, "\xC3\x9F", 0, "\nESZETT \n",
+         "lettrix-cli spell: 1 character without a code skipped: \"\xC3\x9F\"\n"},
+        {{"spell", "--german", "din1983"},
+         "A",
+         2,
+         "",
+         "lettrix-cli spell: option --german needs classic, din5009 or din5009-2022, not 'din1983'\n"},
+        {{"spell-decode"}, "ALFA Julius Umlaut Unna Schule Zwickau\n", 0, "AJ\xC3\x9CSCHZ\n", ""},
+        // Characters without a code are named on standard error; exit code 0.
+        {{"morse"}, "a~b\xE2\x82\xAC~\t", 0, ".- -... \n",
+         "lettrix-cli morse: 4 characters without a code skipped: U+0009 \"~\" \"\xE2\x82\xAC\"\n"},
+        {{"ccitt2"}, "A1", 0, "11000 \n", "lettrix-cli ccitt2: 1 character without a code skipped: \"1\"\n"},
+        {{"braille", "--raw"}, "A#", 0, "1 ", "lettrix-cli braille: 1 character without a code skipped: \"#\"\n"},
         {{"spell-decode", "--raw"},
          "HALLO",
          1,

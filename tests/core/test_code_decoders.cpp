@@ -135,6 +135,8 @@ DecodedText SlowTeleprinter(TextView text, TeleprinterCode code) {
             ++out.unknown;
         }
     }
+    // CR and LF groups at the very end add no line.
+    while (out.text.size() >= 2 && out.text.substr(out.text.size() - 2) == "\r\n") out.text.resize(out.text.size() - 2);
     return out;
 }
 
@@ -358,6 +360,7 @@ TEST(TeleprinterDecode, MatchesTheOracleAndRoundTrips) {
                 if (mixed[i] == '\n' && i > 0 && mixed[i - 1] == '\r') continue;
                 expected += mixed[i] == '\r' || mixed[i] == '\n' ? Text("\r\n") : Text(1, mixed[i]);
             }
+            while (expected.size() >= 2 && expected.substr(expected.size() - 2) == "\r\n") expected.resize(expected.size() - 2);
             ASSERT_EQ(again.text, expected) << mixed;
         }
     }

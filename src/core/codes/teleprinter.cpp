@@ -287,6 +287,10 @@ DecodedText DecodeTeleprinter(TextView text, TeleprinterCode code) {
             afterCr = false;
             out.text.push_back(c);
         });
+    // Like a line break at the end of the input, CR and LF groups there add
+    // no line.
+    while (out.text.size() >= 2 && out.text.compare(out.text.size() - 2, 2, "\r\n") == 0)
+        out.text.resize(out.text.size() - 2);
     return out;
 }
 

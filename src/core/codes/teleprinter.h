@@ -65,7 +65,7 @@ Text EncodeTeleprinterFigures(TextView text, TeleprinterCode code);
 // case is a space; in the letters case the shared groups read as letters
 // (00100 is A). A token that is no group of the code, or a group without a
 // character in the current case, is kept between brackets; line breaks are
-// kept, but not those at the very end.
+// kept, but not those at the very end (nor the CR and LF groups there).
 DecodedText DecodeTeleprinter(TextView text, TeleprinterCode code);
 
 }  // namespace lettrix
