@@ -101,13 +101,6 @@ std::function<std::array<bool, 256>(const Args&)> Writes(std::array<bool, 256> (
     return [writes](const Args&) { return writes(); };
 }
 
-std::array<bool, 256> MorseWrites() {
-    std::array<bool, 256> w{};
-    for (int b = 0; b < 256; ++b) w[static_cast<std::size_t>(b)] = !MorseSign(static_cast<char>(b)).empty();
-    w[' '] = w['\r'] = w['\n'] = true;
-    return w;
-}
-
 class BrailleScanner final : public TextScanner {
 public:
     BrailleScanner(BrailleForm form, bool groups) : encoder_(form, groups), utf8_(form == BrailleForm::Unicode) {}

@@ -100,6 +100,8 @@ private slots:
     void decoderThatFindsNothingLeavesNothingStale();
     void encoderOfAnEmptyPaneWarns();
     void unknownTokensAreCountedInTheWarning();
+    void encodersNameTheCharactersTheySkip();
+    void spellingAfterTheStandards();
     void aboutNamesVersionLicenceAndPictures();
     void codeTablesAndSignKeys();
     void codeTablesPrint();
@@ -355,12 +357,61 @@ void TestMenu::encoderOfAnEmptyPaneWarns() {
 void TestMenu::unknownTokensAreCountedInTheWarning() {
     MenuFixture app;
     TForm1& f = *app.form1;
-    app.setInput("Alpha Bravo Berta Charly");
+    app.setInput("Alpha Bravoo Berta Charly");
     app.trigger("ActionSpellDecode");
-    QCOMPARE(f.Memo2->text(), Text("A[Bravo]B[Charly]"));
+    QCOMPARE(f.Memo2->text(), Text("A[Bravoo]B[Charly]"));
     QCOMPARE(
         app.warnings.messages,
         QStringList{QStringLiteral("2 W\u00F6rter sind unbekannt und stehen in eckigen Klammern in der Ausgabe.")});
+}
+
+// Nothing is dropped in silence: the encoders write what they can and name
+// the rest in one warning.
+void TestMenu::encodersNameTheCharactersTheySkip() {
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    app.setInput("K\xF6ln? #1~#");
+    app.trigger("ActionMorse");
+    QCOMPARE(f.Memo2->text(), Text("-.- ---. .-.. -. ..--.. / .---- "));
+    QCOMPARE(app.warnings.messages,
+             QStringList{QStringLiteral("3 Zeichen haben keinen Code und wurden \u00FCbersprungen: # ~")});
+    app.warnings.messages.clear();
+    app.setInput("Stra\xDF" "e 12\t");
+    app.trigger("ActionBraille");
+    QCOMPARE(f.Memo2->text(), Text("23456 1235 1 2346 15 / 3456 1 12 "));
+    QCOMPARE(app.warnings.messages,
+             QStringList{QStringLiteral("1 Zeichen hat keinen Code und wurde \u00FCbersprungen: U+0009")});
+    app.warnings.messages.clear();
+    app.setInput("SOS");
+    app.trigger("ActionMorse");
+    QVERIFY(app.warnings.messages.isEmpty());
+}
+
+// The choice in the Codes menu spells after ICAO and DIN 5009 in the two
+// output panes; the button keeps the program's lists.
+void TestMenu::spellingAfterTheStandards() {
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    auto* menu = f.findChild<QMenu*>(QStringLiteral("MenuSpellStandard"));
+    QVERIFY(menu != nullptr);
+    QVERIFY(!menu->accessibleName().isEmpty());
+    app.setInput("J\xE4");
+    app.trigger("ActionSpellDin5009");
+    QCOMPARE(f.Memo2->text(), Text("JULIETT "));
+    QCOMPARE(f.Memo3->text(), Text("JULIUS \xC4RGER "));
+    QVERIFY(f.Memo2->isVisible());
+    QVERIFY(f.Memo3->isVisible());
+    QCOMPARE(app.warnings.messages,
+             QStringList{QStringLiteral("1 Zeichen hat keinen Code und wurde \u00FCbersprungen: \u00E4")});
+    app.warnings.messages.clear();
+    app.setInput("Vx");
+    app.trigger("ActionSpellDin5009of2022");
+    QCOMPARE(f.Memo2->text(), Text("VICTOR X-RAY "));
+    QCOMPARE(f.Memo3->text(), Text("V\xD6LKLINGEN XANTEN "));
+    QVERIFY(app.warnings.messages.isEmpty());
+    app.setInput("");
+    app.trigger("ActionSpellDin5009");
+    QCOMPARE(app.warnings.messages, QStringList{QStringLiteral("Die Eingabeseite darf nicht leer sein!")});
 }
 
 void TestMenu::aboutNamesVersionLicenceAndPictures() {

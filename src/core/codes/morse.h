@@ -5,6 +5,9 @@
 // MorseSign.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "core/codes/code_result.h"
 #include "core/text.h"
 
@@ -24,6 +27,8 @@ Text EncodeMorse(TextView text);
 
 // How many characters of `text` EncodeMorse leaves out.
 std::size_t MorseSkipped(TextView text);
+// Which bytes EncodeMorse writes (a sign, a space or a line break).
+std::array<bool, 256> MorseWrites();
 
 // Reads Morse signs separated by spaces or tabs back into characters: "."
 // and "-", and also the middle dot (0xB7), "_" and the en dash (0x96) as
