@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/codes/braille.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/codes/tokens.h"
@@ -162,92 +163,184 @@ void BrailleEncoder::Finish(std::string& out) {
     Encode(rest, true, out);
 }
 
+namespace {
+
+// What the encoder writes for a byte (or a letter group) in each state
+// (inside a number or not): the cells as they are written, padded to 16
+// bytes, and the next state.
+struct Step {
+    std::array<char, 16> bytes{};
+    std::uint8_t length = 0;
+    std::uint8_t next = 0;
+};
+
+// The letter groups found without a branch: the first letter's column, the
+// second letter's row, and for S C whether an H follows. Group 0 is none;
+// 1 to 8 are the rows of kGroups in the order below.
+enum GroupId : std::uint8_t { kNoGroup, kAu, kEu, kEi, kAeu, kIe, kCh, kSt, kSch };
+constexpr std::array<std::uint8_t, 9> kGroupLength = {1, 2, 2, 2, 2, 2, 2, 2, 3};
+constexpr std::array<TextView, 9> kGroupLetters = {"", "AU", "EU", "EI", "\xC4U", "IE", "CH", "ST", "SCH"};
+
+struct EncoderTables {
+    std::array<std::array<Step, 256>, 2> steps;   // [number][byte]
+    std::array<std::array<Step, 9>, 2> groupSteps;  // [number][group]
+    std::array<std::uint8_t, 256> first{}, second{};
+    std::array<bool, 256> isH{}, quote{};
+    std::array<std::array<std::uint8_t, 8>, 8> group{};  // [first][second]
+};
+
+const EncoderTables& Steps(BrailleForm form) {
+    static const std::array<EncoderTables, 2> all = [] {
+        std::array<EncoderTables, 2> tables{};
+        const Tables& t = TablesOnce();
+        for (int k = 0; k < 2; ++k) {
+            const bool dots = k == 0;
+            EncoderTables& e = tables[static_cast<std::size_t>(k)];
+            auto put = [&](Step& step, std::uint8_t cell) {
+                const std::size_t n = dots ? t.dotsLength[cell] : 3;
+                std::memcpy(step.bytes.data() + step.length, (dots ? t.dots : t.unicode)[cell].data(), n);
+                step.length = static_cast<std::uint8_t>(step.length + n);
+            };
+            auto text = [&](Step& step, TextView bytes) {
+                std::memcpy(step.bytes.data() + step.length, bytes.data(), bytes.size());
+                step.length = static_cast<std::uint8_t>(step.length + bytes.size());
+            };
+            for (int number = 0; number < 2; ++number) {
+                for (int b = 0; b < 256; ++b) {
+                    Step& step = e.steps[static_cast<std::size_t>(number)][static_cast<std::size_t>(b)];
+                    const std::uint8_t cell = t.cell[static_cast<std::size_t>(b)];
+                    switch (t.kind[static_cast<std::size_t>(b)]) {
+                        case kNone: step.next = static_cast<std::uint8_t>(number); break;  // leaves no trace
+                        case kDigit:
+                            if (number == 0) put(step, kBrailleNumberSign);
+                            put(step, cell);
+                            step.next = 1;
+                            break;
+                        case kCell:
+                            if (number != 0 && (cell == kComma || cell == kPeriod)) {
+                                put(step, cell);
+                                step.next = 1;
+                                break;
+                            }
+                            if (number != 0 && t.letterAtoJ[cell]) put(step, kBrailleLetterSign);
+                            put(step, cell);
+                            break;
+                        case kQuote: break;  // by turns, outside the table
+                        case kSlash:
+                            put(step, kSlashFirst);
+                            put(step, kSlashSecond);
+                            break;
+                        case kSpace: text(step, dots ? "/ " : " "); break;
+                        case kCr:
+                            if (dots) text(step, "\r");
+                            break;
+                        case kLf: text(step, "\n"); break;
+                    }
+                }
+                for (std::uint8_t id = kAu; id <= kSch; ++id) {
+                    const GroupRow* g = GroupAt(kGroupLetters[id]);
+                    Step& step = e.groupSteps[static_cast<std::size_t>(number)][id];
+                    if (number != 0 && t.letterAtoJ[g->cell]) put(step, kBrailleLetterSign);
+                    put(step, g->cell);
+                }
+            }
+            for (int b = 0; b < 256; ++b) {
+                const char c = Capital(static_cast<char>(b));
+                const auto at = static_cast<std::size_t>(b);
+                e.first[at] = c == 'A' ? 1 : c == 'E' ? 2 : c == 'I' ? 3 : c == '\xC4' ? 4 : c == 'S' ? 5 : c == 'C' ? 6 : 0;
+                e.second[at] = c == 'U' ? 1 : c == 'I' ? 2 : c == 'E' ? 3 : c == 'H' ? 4 : c == 'T' ? 5 : c == 'C' ? 6 : 0;
+                e.isH[at] = c == 'H';
+                e.quote[at] = c == '"';
+            }
+            e.group[1][1] = kAu;
+            e.group[2][1] = kEu;
+            e.group[2][2] = kEi;
+            e.group[4][1] = kAeu;
+            e.group[3][3] = kIe;
+            e.group[6][4] = kCh;
+            e.group[5][5] = kSt;
+            e.group[5][6] = kSch;  // when an H follows
+        }
+        return tables;
+    }();
+    return all[form == BrailleForm::Dots ? 0 : 1];
+}
+
+}  // namespace
+
 void BrailleEncoder::Encode(TextView text, bool last, std::string& out) {
     const Tables& t = TablesOnce();
+    const EncoderTables& e = Steps(form_);
+    const auto& codes = form_ == BrailleForm::Dots ? t.dots : t.unicode;
     const bool dots = form_ == BrailleForm::Dots;
-    const auto& codes = dots ? t.dots : t.unicode;
-    // Each character writes at most three cells (letter sign, number sign,
-    // cell); the cells go through a buffer that stays in the cache.
+    const bool groups = groups_;
+    // The state lives in locals: the writes through `p` could alias members.
+    std::uint8_t number = number_ ? 1 : 0;
+    bool quoteOpen = quoteOpen_;
     constexpr std::size_t kChunk = 1024;
-    char buffer[kChunk * 24 + 32];
-    char* p = buffer;
-    auto cell = [&](std::uint8_t c) {
-        std::memcpy(p, codes[c].data(), 8);
-        p += dots ? t.dotsLength[c] : 3;
-    };
+    char buffer[kChunk * 16 + 64];
+    const char* const data = text.data();
+    // Up to here two more characters follow: groups are found from tables.
+    const std::size_t fastEnd = text.size() >= 2 ? text.size() - 2 : 0;
     std::size_t i = 0;
-    std::size_t chunkEnd = 0;
     while (i < text.size()) {
-        if (i >= chunkEnd) {
-            out.append(buffer, static_cast<std::size_t>(p - buffer));
-            p = buffer;
-            chunkEnd = i + kChunk;
-        }
-        const char c = text[i];
-        const unsigned char b = Byte(c);
-        switch (t.kind[b]) {
-            case kCell: {
-                std::uint8_t code = t.cell[b];
-                std::size_t length = 1;
-                if (groups_ && t.groupStart[b]) {
-                    // A group needs up to two more characters: wait for them.
-                    if (!last && text.size() - i < 3) {
-                        carry_.assign(text.substr(i));
-                        i = text.size();
-                        continue;
-                    }
-                    if (const GroupRow* g = GroupAt(text.substr(i, 3)); g != nullptr) {
-                        code = g->cell;
-                        length = g->letters.size();
-                    }
+        char* p = buffer;
+        const std::size_t chunkEnd = std::min(text.size(), i + kChunk);
+        while (i < chunkEnd) {
+            const unsigned char b = Byte(data[i]);
+            if (i < fastEnd && !e.quote[b]) {
+                std::uint8_t id = kNoGroup;
+                if (groups) {
+                    id = e.group[e.first[b]][e.second[Byte(data[i + 1])]];
+                    id = id == kSch && !e.isH[Byte(data[i + 2])] ? std::uint8_t{kNoGroup} : id;
                 }
-                if (number_ && (code == kComma || code == kPeriod)) {
-                    cell(code);
-                    break;
-                }
-                if (number_ && t.letterAtoJ[code]) cell(kBrailleLetterSign);
-                number_ = false;
-                cell(code);
-                i += length;
+                // Both states' steps are read before the state is known, so
+                // that the state does not hold up the loads.
+                const Step& outside = id != kNoGroup ? e.groupSteps[0][id] : e.steps[0][b];
+                const Step& inside = id != kNoGroup ? e.groupSteps[1][id] : e.steps[1][b];
+                const Step& step = number != 0 ? inside : outside;
+                std::memcpy(p, step.bytes.data(), 16);
+                p += number != 0 ? inside.length : outside.length;
+                number = number != 0 ? inside.next : outside.next;
+                i += kGroupLength[id];
                 continue;
             }
-            case kDigit:
-                if (!number_) cell(kBrailleNumberSign);
-                number_ = true;
-                cell(t.cell[b]);
-                break;
-            case kQuote:
-                number_ = false;
-                cell(quoteOpen_ ? kClosingQuote : t.cell[b]);
-                quoteOpen_ = !quoteOpen_;
-                break;
-            case kSlash:
-                number_ = false;
-                cell(kSlashFirst);
-                cell(kSlashSecond);
-                break;
-            case kSpace:
-                number_ = false;
-                if (dots) {
-                    *p++ = '/';
-                    *p++ = ' ';
-                } else {
-                    *p++ = ' ';
+            auto cell = [&](std::uint8_t c) {
+                std::memcpy(p, codes[c].data(), 8);
+                p += dots ? t.dotsLength[c] : 3;
+            };
+            if (e.quote[b]) {
+                cell(quoteOpen ? kClosingQuote : t.cell['"']);
+                quoteOpen = !quoteOpen;
+                number = 0;
+                ++i;
+                continue;
+            }
+            // The last characters: a group start needs up to two more.
+            if (groups && t.groupStart[b]) {
+                if (!last) {
+                    carry_.assign(text.substr(i));
+                    i = text.size();
+                    break;
                 }
-                break;
-            case kCr:
-                number_ = false;
-                if (dots) *p++ = '\r';
-                break;
-            case kLf:
-                number_ = false;
-                *p++ = '\n';
-                break;
-            case kNone: break;
+                if (const GroupRow* g = GroupAt(text.substr(i, 3)); g != nullptr) {
+                    if (number != 0 && t.letterAtoJ[g->cell]) cell(kBrailleLetterSign);
+                    cell(g->cell);
+                    number = 0;
+                    i += g->letters.size();
+                    continue;
+                }
+            }
+            const Step& step = e.steps[number][b];
+            std::memcpy(p, step.bytes.data(), 16);
+            p += step.length;
+            number = step.next;
+            ++i;
         }
-        ++i;
+        out.append(buffer, static_cast<std::size_t>(p - buffer));
     }
-    out.append(buffer, static_cast<std::size_t>(p - buffer));
+    number_ = number != 0;
+    quoteOpen_ = quoteOpen;
 }
 
 Text EncodeBrailleDots(TextView text) {

@@ -198,43 +198,81 @@ std::array<bool, 256> TeleprinterWrites(TeleprinterCode code, bool figures) {
     return figures ? t.writesFigures : t.writesPlain;
 }
 
+namespace {
+
+// The figures encoder as a table: for each state (bit 0 the figures case,
+// bit 1 just after a CR) and byte, what it writes (a shift and a group, or
+// CR LF: at most 12 bytes, padded to 16) and the next state.
+struct FiguresStep {
+    std::array<char, 16> bytes{};
+    std::uint8_t length = 0;
+    std::uint8_t next = 0;
+};
+using FiguresSteps = std::array<std::array<FiguresStep, 256>, 4>;
+
+const FiguresSteps& StepsOf(TeleprinterCode code) {
+    static const std::array<FiguresSteps, 3> all = [] {
+        std::array<FiguresSteps, 3> tables{};
+        for (int c = 0; c < 3; ++c) {
+            const CodeTables& t = TablesOf(static_cast<TeleprinterCode>(c));
+            for (unsigned state = 0; state < 4; ++state)
+                for (unsigned b = 0; b < 256; ++b) {
+                    FiguresStep& step = tables[static_cast<std::size_t>(c)][state][b];
+                    bool figures = (state & 1u) != 0;
+                    const bool afterCr = (state & 2u) != 0;
+                    auto put = [&](const char* group, std::size_t n) {
+                        std::memcpy(step.bytes.data() + step.length, group, n);
+                        step.length = static_cast<std::uint8_t>(step.length + n);
+                    };
+                    const std::uint8_t needs = t.needs[b];
+                    if (needs == 3) {
+                        // CR, LF and CR LF are one line break each.
+                        if (!(b == '\n' && afterCr)) put(t.lineBreak.data(), 12);
+                        step.next = static_cast<std::uint8_t>((figures ? 1u : 0u) | (b == '\r' ? 2u : 0u));
+                        continue;
+                    }
+                    if (!t.writesFigures[b]) {
+                        step.next = static_cast<std::uint8_t>(figures ? 1u : 0u);
+                        continue;
+                    }
+                    if (needs == 4) {
+                        put(t.shiftGroups[figures ? 1 : 0].data(), 6);  // the blank of the case
+                    } else {
+                        if (needs != 0 && (needs == 2) != figures) {
+                            figures = needs == 2;
+                            put(t.shiftGroups[figures ? 1 : 0].data(), 6);
+                        }
+                        put(t.groups[b].data(), 6);
+                    }
+                    step.next = static_cast<std::uint8_t>(figures ? 1u : 0u);
+                }
+        }
+        return tables;
+    }();
+    return all[static_cast<std::size_t>(code)];
+}
+
+}  // namespace
+
 void TeleprinterFiguresEncoder::Feed(TextView piece, Text& out) {
-    const CodeTables& t = TablesOf(code_);
-    // At most a shift and a group, or CR LF, per character.
+    const FiguresSteps& steps = StepsOf(code_);
+    // The state lives in a local: the writes through `p` could alias members.
+    unsigned state = (figures_ ? 1u : 0u) | (afterCr_ ? 2u : 0u);
     constexpr std::size_t kChunk = 1024;
-    char buffer[kChunk * 12 + 12];
+    char buffer[kChunk * 12 + 16];
     for (std::size_t at = 0; at < piece.size(); at += kChunk) {
         const TextView chunk = piece.substr(at, kChunk);
         char* p = buffer;
         for (char c : chunk) {
-            const unsigned char b = Byte(c);
-            const std::uint8_t needs = t.needs[b];
-            if (needs == 3) {
-                // CR, LF and CR LF are one line break each.
-                const bool lfAfterCr = c == '\n' && afterCr_;
-                afterCr_ = c == '\r';
-                if (lfAfterCr) continue;
-                std::memcpy(p, t.lineBreak.data(), 12);
-                p += 12;
-                continue;
-            }
-            afterCr_ = false;
-            if (!t.writesFigures[b]) continue;
-            if (needs == 4) {
-                std::memcpy(p, t.shiftGroups[figures_ ? 1 : 0].data(), 6);
-                p += 6;
-                continue;
-            }
-            if (needs != 0 && (needs == 2) != figures_) {
-                figures_ = needs == 2;
-                std::memcpy(p, t.shiftGroups[figures_ ? 1 : 0].data(), 6);
-                p += 6;
-            }
-            std::memcpy(p, t.groups[b].data(), 6);
-            p += 6;
+            const FiguresStep& step = steps[state][Byte(c)];
+            std::memcpy(p, step.bytes.data(), 16);
+            p += step.length;
+            state = step.next;
         }
         out.append(buffer, static_cast<std::size_t>(p - buffer));
     }
+    figures_ = (state & 1u) != 0;
+    afterCr_ = (state & 2u) != 0;
 }
 
 Text EncodeTeleprinterFigures(TextView text, TeleprinterCode code) {
