@@ -40,8 +40,22 @@ const Text& SignText() {
 // s, digits, marks and spaces, with the letter groups of German Braille.
 const Text& GermanText() {
     static const Text text = [] {
-        static const TextView words[] = {"Stra\xDF" "e",  "Schule", "auch", "Eier",  "Kn\xE4ul",   "viel", "Ich",
-                                         "K\xF6ln",  "\xFC" "ber", "12,5", "1984.", "Frage?", "Ende!", "(so)"};
+        static const TextView words[] = {"Stra\xDF"
+                                         "e",
+                                         "Schule",
+                                         "auch",
+                                         "Eier",
+                                         "Kn\xE4ul",
+                                         "viel",
+                                         "Ich",
+                                         "K\xF6ln",
+                                         "\xFC"
+                                         "ber",
+                                         "12,5",
+                                         "1984.",
+                                         "Frage?",
+                                         "Ende!",
+                                         "(so)"};
         std::mt19937 rng(17);
         Text t;
         t.reserve(kSize + 16);

@@ -120,11 +120,11 @@ TCodeTables::TCodeTables(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     // The program's two lists, and beside them the standard alphabets.
     const TextView spelled = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC4\xD6\xDC\xDF";
-    auto* spelling = NewTable(QStringLiteral("Buchstabier-Alphabete"),
-                              {QStringLiteral("Buchstabe"), QStringLiteral("International"), QStringLiteral("Deutsch"),
-                               QStringLiteral("ICAO"), QStringLiteral("DIN 5009 (1983)"),
-                               QStringLiteral("DIN 5009:2022")},
-                              static_cast<int>(spelled.size()));
+    auto* spelling =
+        NewTable(QStringLiteral("Buchstabier-Alphabete"),
+                 {QStringLiteral("Buchstabe"), QStringLiteral("International"), QStringLiteral("Deutsch"),
+                  QStringLiteral("ICAO"), QStringLiteral("DIN 5009 (1983)"), QStringLiteral("DIN 5009:2022")},
+                 static_cast<int>(spelled.size()));
     for (int i = 0; i < static_cast<int>(spelled.size()); ++i) {
         const char c = spelled[static_cast<std::size_t>(i)];
         const lettrix::SpellingWords words = lettrix::SpellingWordsOf(c);
@@ -132,8 +132,8 @@ TCodeTables::TCodeTables(QWidget* parent) : QWidget(parent, Qt::Window) {
         SetCell(spelling, i, 1, Trimmed(words.international));
         SetCell(spelling, i, 2, Trimmed(words.german));
         int column = 3;
-        for (auto list : {lettrix::SpellingList::Icao, lettrix::SpellingList::Din5009,
-                          lettrix::SpellingList::Din5009of2022})
+        for (auto list :
+             {lettrix::SpellingList::Icao, lettrix::SpellingList::Din5009, lettrix::SpellingList::Din5009of2022})
             SetCell(spelling, i, column++, Trimmed(lettrix::SpellingWordIn(list, c)));
     }
     pages_->addTab(spelling, QStringLiteral("Buchstabier-Alphabete"));
@@ -147,8 +147,10 @@ TCodeTables::TCodeTables(QWidget* parent) : QWidget(parent, Qt::Window) {
         const char* ccitt2;
         const char* ccitt1;
     };
-    const Control controls[] = {{"Buchstaben (LTRS)", "11111", "10000"}, {"Ziffern (FIGS)", "11011", "01000"},
-                                {"Wagenr\u00FCcklauf (CR)", "00010", ""},  {"Zeilenvorschub (LF)", "01000", ""},
+    const Control controls[] = {{"Buchstaben (LTRS)", "11111", "10000"},
+                                {"Ziffern (FIGS)", "11011", "01000"},
+                                {"Wagenr\u00FCcklauf (CR)", "00010", ""},
+                                {"Zeilenvorschub (LF)", "01000", ""},
                                 {"Wer da? (WRU)", "", ""}};
     const int teleprinterRows = static_cast<int>(teleprinterCharacters.size() + std::size(controls));
     auto* teleprinter = NewTable(QStringLiteral("Fernschreib-Codes"),

@@ -88,7 +88,8 @@ Command Teleprinter(std::string name, std::string summary, TeleprinterCode code)
               {}};
     c.piecewise = [code](const Args& a) {
         std::vector<Command::Piece> pieces;
-        if (!a.flag("--figures")) pieces.emplace_back([code](TextView t) { return EncodeTeleprinter(t, t.size(), code); });
+        if (!a.flag("--figures"))
+            pieces.emplace_back([code](TextView t) { return EncodeTeleprinter(t, t.size(), code); });
         return pieces;
     };
     c.scanner = [code](const Args&) { return std::make_unique<TeleprinterFiguresScanner>(code); };
@@ -225,7 +226,8 @@ std::vector<Command> CodeCommands() {
                   "lists (classic) spell only A-Z. --international icao writes the ICAO\n"
                   "alphabet (ALFA BRAVO ... JULIETT ... X-RAY), --german din5009 the DIN 5009\n"
                   "words of 1983 (ANTON ... ULRICH VIKTOR ... ZACHARIAS, \xC4RGER \xD6KONOM\n"
-                  "\xDC" "BERMUT ESZETT), --german din5009-2022 the city names of DIN 5009:2022\n"
+                  "\xDC"
+                  "BERMUT ESZETT), --german din5009-2022 the city names of DIN 5009:2022\n"
                   "(AACHEN BERLIN ... ZWICKAU, UMLAUT AACHEN for \xC4); these also spell\n"
                   "small letters as capitals. Characters without a word are skipped and named\n"
                   "on standard error.",
@@ -234,8 +236,8 @@ std::vector<Command> CodeCommands() {
                   {}};
     spell.checkOptions = [](const Args& a) {
         if (FindList(kInternationalLists, a, "--international") == nullptr)
-            return std::string("option --international needs classic or icao, not '") +
-                   a.texts.at("--international") + "'";
+            return std::string("option --international needs classic or icao, not '") + a.texts.at("--international") +
+                   "'";
         if (FindList(kGermanLists, a, "--german") == nullptr)
             return std::string("option --german needs classic, din5009 or din5009-2022, not '") +
                    a.texts.at("--german") + "'";
@@ -262,11 +264,10 @@ std::vector<Command> CodeCommands() {
     v.push_back(Teleprinter("ccitt2-mirrored", "text to CCITT-2 teleprinter code, units 5 to 1",
                             TeleprinterCode::Ccitt2Mirrored));
     v.push_back(Teleprinter("ccitt1", "text to CCITT-1 (Baudot) teleprinter code", TeleprinterCode::Ccitt1));
-    const std::string ita2 =
-        "\nITA2 in full: the text starts in the letters case; FIGS 11011 and LTRS 11111\n"
-        "change the case, the figures case gives the digits and - ? : ( ) . , ' = / +,\n"
-        "WRU and the bell as <WRU> and <BELL>. CR 00010, LF 01000 and CR LF are one\n"
-        "line break; NUL 00000 gives nothing.";
+    const std::string ita2 = "\nITA2 in full: the text starts in the letters case; FIGS 11011 and LTRS 11111\n"
+                             "change the case, the figures case gives the digits and - ? : ( ) . , ' = / +,\n"
+                             "WRU and the bell as <WRU> and <BELL>. CR 00010, LF 01000 and CR LF are one\n"
+                             "line break; NUL 00000 gives nothing.";
     v.push_back(TeleprinterDecoder("ccitt2-decode", "CCITT-2 (Murray) teleprinter groups to text", ita2,
                                    TeleprinterCode::Ccitt2));
     v.push_back(TeleprinterDecoder("ccitt2-mirrored-decode", "CCITT-2 groups, units 5 to 1, to text",
@@ -281,7 +282,8 @@ std::vector<Command> CodeCommands() {
                         "Reads spelling words in any case, separated by spaces, tabs, commas or\n"
                         "line breaks: the program's lists (ALPHA, BETA ...; ANTON, BERTA ...), the\n"
                         "ICAO alphabet (ALFA or ALPHA, BRAVO, JULIETT or JULIET, X-RAY or XRAY ...),\n"
-                        "DIN 5009 of 1983 (JULIUS, KAUFMANN ..., \xC4RGER, \xD6KONOM, \xDC" "BERMUT,\n"
+                        "DIN 5009 of 1983 (JULIUS, KAUFMANN ..., \xC4RGER, \xD6KONOM, \xDC"
+                        "BERMUT,\n"
                         "ESZETT, CHARLOTTE for CH, SCHULE for SCH) and DIN 5009:2022 (AACHEN ...\n"
                         "ZWICKAU, \"UMLAUT AACHEN\" for \xC4). Each gives its letters, line breaks\n"
                         "are kept. A word of no list stays in brackets (\"[BRAVOO]\"), their number\n"

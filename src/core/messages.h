@@ -33,8 +33,10 @@ inline Text UnknownTokens(std::size_t count, TextView one, TextView many) {
 // `characters` names each of them once.
 inline Text SkippedCharacters(std::size_t count, TextView characters) {
     Text t = DecimalText(count);
-    t += count == 1 ? " Zeichen hat keinen Code und wurde \xFC" "bersprungen: "
-                    : " Zeichen haben keinen Code und wurden \xFC" "bersprungen: ";
+    t += count == 1 ? " Zeichen hat keinen Code und wurde \xFC"
+                      "bersprungen: "
+                    : " Zeichen haben keinen Code und wurden \xFC"
+                      "bersprungen: ";
     t += characters;
     return t;
 }

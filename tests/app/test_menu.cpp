@@ -376,7 +376,8 @@ void TestMenu::encodersNameTheCharactersTheySkip() {
     QCOMPARE(app.warnings.messages,
              QStringList{QStringLiteral("3 Zeichen haben keinen Code und wurden \u00FCbersprungen: # ~")});
     app.warnings.messages.clear();
-    app.setInput("Stra\xDF" "e 12\t");
+    app.setInput("Stra\xDF"
+                 "e 12\t");
     app.trigger("ActionBraille");
     QCOMPARE(f.Memo2->text(), Text("23456 1235 1 2346 15 / 3456 1 12 "));
     QCOMPARE(app.warnings.messages,

@@ -75,8 +75,10 @@ TEST(CliCodes, DefaultModeIsUtf8WithCrLfLineBreaks) {
 // its decoder gives the text back exactly, with one newline.
 TEST(CliCodes, PipesGiveTheTextBackWithOneNewline) {
     const std::pair<std::vector<std::string>, std::string> pairs[] = {
-        {{"morse"}, "morse-decode"},     {{"braille"}, "braille-decode"},
-        {{"braille", "--unicode"}, "braille-decode"}, {{"ccitt2", "--figures"}, "ccitt2-decode"},
+        {{"morse"}, "morse-decode"},
+        {{"braille"}, "braille-decode"},
+        {{"braille", "--unicode"}, "braille-decode"},
+        {{"ccitt2", "--figures"}, "ccitt2-decode"},
         {{"ccitt2-mirrored", "--figures"}, "ccitt2-mirrored-decode"},
     };
     for (const auto& [encoder, decoder] : pairs) {
@@ -204,9 +206,15 @@ TEST(CliCodes, WrittenCodesBothWays) {
          "2 W\xC3\xB6rter sind unbekannt und stehen in eckigen Klammern in der Ausgabe.\n"},
         // The standard signs, words and groups.
         {{"morse"}, "3+4=7? Ja:", 0, "...-- .-.-. ....- -...- --... ..--.. / .--- .- ---... \n", ""},
-        {{"morse-decode"}, ".-.- ---- ...-.- ........\n", 0, "\xC3\x84" "CH<SK><HH>\n", ""},
+        {{"morse-decode"},
+         ".-.- ---- ...-.- ........\n",
+         0,
+         "\xC3\x84"
+         "CH<SK><HH>\n",
+         ""},
         {{"braille", "--unicode"},
-         "K\xC3\xB6ln Stra\xC3\x9F" "e 1A",
+         "K\xC3\xB6ln Stra\xC3\x9F"
+         "e 1A",
          0,
          "\xE2\xA0\x85\xE2\xA0\xAA\xE2\xA0\x87\xE2\xA0\x9D \xE2\xA0\xBE\xE2\xA0\x97\xE2\xA0\x81\xE2\xA0\xAE"
          "\xE2\xA0\x91 \xE2\xA0\xBC\xE2\xA0\x81\xE2\xA0\xA0\xE2\xA0\x81\n",
@@ -221,7 +229,10 @@ TEST(CliCodes, WrittenCodesBothWays) {
          0,
          "JULIETT \nJENA UMLAUT AACHEN \n",
          "lettrix-cli spell: 1 character without a code skipped: \"\xC3\xA4\"\n"},
-        {{"spell", "--german", "din5009"}, "\xC3\x9F", 0, "\nESZETT \n",
+        {{"spell", "--german", "din5009"},
+         "\xC3\x9F",
+         0,
+         "\nESZETT \n",
          "lettrix-cli spell: 1 character without a code skipped: \"\xC3\x9F\"\n"},
         {{"spell", "--german", "din1983"},
          "A",
@@ -230,7 +241,10 @@ TEST(CliCodes, WrittenCodesBothWays) {
          "lettrix-cli spell: option --german needs classic, din5009 or din5009-2022, not 'din1983'\n"},
         {{"spell-decode"}, "ALFA Julius Umlaut Unna Schule Zwickau\n", 0, "AJ\xC3\x9CSCHZ\n", ""},
         // Characters without a code are named on standard error; exit code 0.
-        {{"morse"}, "a~b\xE2\x82\xAC~\t", 0, ".- -... \n",
+        {{"morse"},
+         "a~b\xE2\x82\xAC~\t",
+         0,
+         ".- -... \n",
          "lettrix-cli morse: 4 characters without a code skipped: U+0009 \"~\" \"\xE2\x82\xAC\"\n"},
         {{"ccitt2"}, "A1", 0, "11000 \n", "lettrix-cli ccitt2: 1 character without a code skipped: \"1\"\n"},
         {{"braille", "--raw"}, "A#", 0, "1 ", "lettrix-cli braille: 1 character without a code skipped: \"#\"\n"},

@@ -46,7 +46,9 @@ TEST(CliSound, WritesTheWavFileOfTheGeneratorWithTheOptionsGiven) {
     // Characters without a code are skipped and counted on standard error.
     const CliRun skipped = Cli({"morse-sound"}, "Grüße, Köln! #");
     EXPECT_EQ(skipped.code, 0);
-    EXPECT_EQ(skipped.out, ExpectedWav("GR\xDC\xDF" "E, K\xD6LN", sound::MorseSoundSettings{}));
+    EXPECT_EQ(skipped.out, ExpectedWav("GR\xDC\xDF"
+                                       "E, K\xD6LN",
+                                       sound::MorseSoundSettings{}));
     EXPECT_EQ(skipped.err, "lettrix-cli morse-sound: 2 characters without a Morse code skipped\n");
 }
 

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "core/codes/braille.h"
@@ -104,11 +104,15 @@ DecodedText SlowTeleprinter(TextView text, TeleprinterCode code) {
         std::optional<Text> reading;
         bool control = true;
         if (code == TeleprinterCode::Ccitt1 && group == "10000") {
-            if (figures) figures = false;
-            else reading = " ";
+            if (figures)
+                figures = false;
+            else
+                reading = " ";
         } else if (code == TeleprinterCode::Ccitt1 && group == "01000") {
-            if (!figures) figures = true;
-            else reading = " ";
+            if (!figures)
+                figures = true;
+            else
+                reading = " ";
         } else if (code != TeleprinterCode::Ccitt1 && group == "11111") {
             figures = false;
         } else if (code != TeleprinterCode::Ccitt1 && group == "11011") {
@@ -120,7 +124,8 @@ DecodedText SlowTeleprinter(TextView text, TeleprinterCode code) {
             reading = "";
         } else {
             control = false;
-            const TextView set = figures ? TextView("0123456789-?:().,'=/+ \x07") : TextView("ABCDEFGHIJKLMNOPQRSTUVWXYZ ");
+            const TextView set =
+                figures ? TextView("0123456789-?:().,'=/+ \x07") : TextView("ABCDEFGHIJKLMNOPQRSTUVWXYZ ");
             for (char c : set) {
                 const TextView g = figures && c != ' ' ? TeleprinterFigureGroup(code, c) : TeleprinterGroup(code, c);
                 if (!reading && !g.empty() && g == t.text) reading = c == '\x07' ? Text("<BELL>") : Text(1, c);
@@ -203,8 +208,8 @@ DecodedText SlowSpelling(TextView text) {
 // Morse: every byte's sign tried in turn, then the signs that read as more
 // than one character.
 DecodedText SlowMorse(TextView text) {
-    const std::pair<TextView, TextView> readings[] = {{"----", "CH"},     {"...-.-", "<SK>"}, {"-.-.-", "<KA>"},
-                                                      {"...-.", "<VE>"},  {".-...", "<AS>"},  {"........", "<HH>"}};
+    const std::pair<TextView, TextView> readings[] = {{"----", "CH"},    {"...-.-", "<SK>"}, {"-.-.-", "<KA>"},
+                                                      {"...-.", "<VE>"}, {".-...", "<AS>"},  {"........", "<HH>"}};
     DecodedText out;
     for (const Token& t : Tokens(Trimmed(text), " \t")) {
         if (t.lineBreak) {
@@ -314,8 +319,8 @@ TEST(TeleprinterDecode, Examples) {
          "S -?:().,'=/+", 0},
         {TeleprinterCode::Ccitt2, "11011 10010 11010 10110 11111 10110", "<WRU><BELL>[10110]F", 1},
         // CR, LF and CR LF are one line break each; CR CR LF too; NUL is nothing.
-        {TeleprinterCode::Ccitt2, "11000 00010 01000 10011 01000 01110 00010 00010 01000 00000 10010", "A\r\nB\r\nC\r\nD",
-         0},
+        {TeleprinterCode::Ccitt2, "11000 00010 01000 10011 01000 01110 00010 00010 01000 00000 10010",
+         "A\r\nB\r\nC\r\nD", 0},
         {TeleprinterCode::Ccitt2Mirrored, "11011 10111 01000 00010 11111 00011", "1\r\nA", 0},
     };
     for (const Case& c : cases) {
@@ -349,8 +354,8 @@ TEST(TeleprinterDecode, MatchesTheOracleAndRoundTrips) {
             }
             ASSERT_EQ(back.unknown, 0u);
             // The figures encoders write everything the decoders read back.
-            const TextView full = code == TeleprinterCode::Ccitt1 ? "ABCXYZ 0123456789"
-                                                                  : "ABCXYZ 0123456789-?:().,'=/+\r\n";
+            const TextView full =
+                code == TeleprinterCode::Ccitt1 ? "ABCXYZ 0123456789" : "ABCXYZ 0123456789-?:().,'=/+\r\n";
             Text mixed = RandomText(rng, full, rng() % 60);
             const Text shifted = EncodeTeleprinterFigures(mixed, code);
             const DecodedText again = DecodeTeleprinter(shifted, code);
@@ -360,7 +365,8 @@ TEST(TeleprinterDecode, MatchesTheOracleAndRoundTrips) {
                 if (mixed[i] == '\n' && i > 0 && mixed[i - 1] == '\r') continue;
                 expected += mixed[i] == '\r' || mixed[i] == '\n' ? Text("\r\n") : Text(1, mixed[i]);
             }
-            while (expected.size() >= 2 && expected.substr(expected.size() - 2) == "\r\n") expected.resize(expected.size() - 2);
+            while (expected.size() >= 2 && expected.substr(expected.size() - 2) == "\r\n")
+                expected.resize(expected.size() - 2);
             ASSERT_EQ(again.text, expected) << mixed;
         }
     }
@@ -411,17 +417,23 @@ TEST(SpellingDecode, StandardAlphabets) {
         {"ICAO Annex 10", "NOVEMBER OSCAR PAPA QUEBEC ROMEO SIERRA TANGO UNIFORM VICTOR WHISKEY X-RAY YANKEE ZULU",
          "NOPQRSTUVWXYZ"},
         {"ICAO, other spellings", "Alpha Juliet xray Whisky", "AJXW"},
-        {"DIN 5009 (1983)", "Anton Berta C\xE4sar Dora Emil Friedrich Gustav Heinrich Ida Julius Kaufmann Ludwig Martha",
-         "ABCDEFGHIJKLM"},
+        {"DIN 5009 (1983)",
+         "Anton Berta C\xE4sar Dora Emil Friedrich Gustav Heinrich Ida Julius Kaufmann Ludwig Martha", "ABCDEFGHIJKLM"},
         {"DIN 5009 (1983)",
          "Nordpol Otto Paula Quelle Richard Samuel Theodor Ulrich Viktor Wilhelm Xanthippe Ypsilon Zacharias",
          "NOPQRSTUVWXYZ"},
-        {"DIN 5009 (1983)", "\xC4rger \xD6konom \xDC" "bermut Eszett Charlotte Schule \xE4rger", "\xC4\xD6\xDC\xDF" "CHSCH\xC4"},
+        {"DIN 5009 (1983)",
+         "\xC4rger \xD6konom \xDC"
+         "bermut Eszett Charlotte Schule \xE4rger",
+         "\xC4\xD6\xDC\xDF"
+         "CHSCH\xC4"},
         {"DIN 5009:2022",
-         "Aachen Berlin Chemnitz D\xFCsseldorf Essen Frankfurt Goslar Hamburg Ingelheim Jena K\xF6ln Leipzig M\xFCnchen",
+         "Aachen Berlin Chemnitz D\xFCsseldorf Essen Frankfurt Goslar Hamburg Ingelheim Jena K\xF6ln Leipzig "
+         "M\xFCnchen",
          "ABCDEFGHIJKLM"},
         {"DIN 5009:2022",
-         "N\xFCrnberg Offenbach Potsdam Quickborn Rostock Salzwedel T\xFC" "bingen Unna V\xF6lklingen Wuppertal Xanten "
+         "N\xFCrnberg Offenbach Potsdam Quickborn Rostock Salzwedel T\xFC"
+         "bingen Unna V\xF6lklingen Wuppertal Xanten "
          "Ypsilon Zwickau",
          "NOPQRSTUVWXYZ"},
         {"DIN 5009:2022", "Umlaut Aachen Umlaut Offenbach umlaut unna Eszett", "\xC4\xD6\xDC\xDF"},
@@ -447,7 +459,8 @@ TEST(SpellingEncode, StandardAlphabets) {
 
 TEST(SpellingDecode, MatchesTheOracleAndRoundTrips) {
     std::mt19937 rng(7);
-    std::vector<Text> words = {"Tango", "xyz", "C\xC4SAR", "caesar", "", "\xE4", "Ypsilon", "ullrich", "Umlaut", "juliet"};
+    std::vector<Text> words = {"Tango", "xyz",     "C\xC4SAR", "caesar", "",
+                               "\xE4",  "Ypsilon", "ullrich",  "Umlaut", "juliet"};
     const SpellingList lists[] = {SpellingList::ProgramInternational, SpellingList::ProgramGerman, SpellingList::Icao,
                                   SpellingList::Din5009, SpellingList::Din5009of2022};
     for (SpellingList list : lists)
@@ -569,12 +582,18 @@ TEST(Braille, GermanBasisschrift) {
         TextView readBack;
     };
     const Case cases[] = {
-        {"K\xF6ln Stra\xDF" "e", "13 246 123 1345 / 23456 1235 1 2346 15 ", "K\xD6LN STRA\xDF" "E"},
+        {"K\xF6ln Stra\xDF"
+         "e",
+         "13 246 123 1345 / 23456 1235 1 2346 15 ",
+         "K\xD6LN STRA\xDF"
+         "E"},
         {"\xC4 \xD6 \xDC \xDF", "345 / 246 / 1256 / 2346 ", "\xC4 \xD6 \xDC \xDF"},
-        {"Haus Europa Eis \xC4u\xDF" "erst Sieb Schach Stein",
+        {"Haus Europa Eis \xC4u\xDF"
+         "erst Sieb Schach Stein",
          "125 16 234 / 126 1235 135 1234 1 / 146 234 / 34 2346 15 1235 23456 / 234 346 12 / 156 1 1456 / 23456 146 "
          "1345 ",
-         "HAUS EUROPA EIS \xC4U\xDF" "ERST SIEB SCHACH STEIN"},
+         "HAUS EUROPA EIS \xC4U\xDF"
+         "ERST SIEB SCHACH STEIN"},
         {"Ja? Nein! Also: \"gut\"", "245 1 26 / 1345 146 1345 235 / 1 123 234 135 25 / 236 1245 136 2345 356 ",
          "JA? NEIN! ALSO: \"GUT\""},
         {"1A 11 12", "3456 1 6 1 / 3456 1 1 / 3456 1 12 ", "1A 11 12"},
@@ -602,7 +621,8 @@ TEST(Braille, UnicodeCells) {
     EXPECT_EQ(EncodeBrailleUnicode("AB 1\r\n"), "\xE2\xA0\x81\xE2\xA0\x83 \xE2\xA0\xBC\xE2\xA0\x81\n");
     // Spaces next to cells part words; U+2800 is a space; dot numbers keep
     // their spaces between cells.
-    EXPECT_EQ(DecodeBrailleUtf8("\xE2\xA0\x81\xE2\xA0\x83\xE2\xA0\x80\xE2\xA0\x81 \xE2\xA0\x81  x").text, "AB A A  [x]");
+    EXPECT_EQ(DecodeBrailleUtf8("\xE2\xA0\x81\xE2\xA0\x83\xE2\xA0\x80\xE2\xA0\x81 \xE2\xA0\x81  x").text,
+              "AB A A  [x]");
     EXPECT_EQ(DecodeBrailleUtf8("1 12 / 3456 1").text, "AB 1");
     EXPECT_EQ(DecodeBrailleUtf8("\xEF\xBB\xBF\xE2\xA0\xBC\xE2\xA0\x81\xE2\xA0\x83\n").text, "12");
     // An eight-dot cell is no sign; an unknown six-dot cell is named by its dots.
@@ -618,10 +638,12 @@ TEST(Braille, UnicodeCells) {
 // exactly on the other signs.
 TEST(Braille, MatchesTheOracleAndRoundTrips) {
     std::mt19937 rng(1234);
-    const TextView alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,-/();:?!\"\xC4\xD6\xDC\xDF" "aeiuschtSCHT\r\n~";
+    const TextView alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,-/();:?!\"\xC4\xD6\xDC\xDF"
+                              "aeiuschtSCHT\r\n~";
     for (int round = 0; round < 400; ++round) {
         // Skipped characters (~) join letters into a group only on the way back.
-        const Text text = RandomText(rng, round % 2 == 0 ? alphabet : alphabet.substr(0, alphabet.size() - 1), rng() % 60);
+        const Text text =
+            RandomText(rng, round % 2 == 0 ? alphabet : alphabet.substr(0, alphabet.size() - 1), rng() % 60);
         const bool groups = round % 4 != 0;
         BrailleEncoder encoder(BrailleForm::Dots, groups);
         Text pieces;

@@ -145,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckCutAnywhere(text, cut, [](TextView t) { return EncodeMorse(t); });
     const DecodedText fromMorse = DecodeMorse(EncodeMorse(text));
-    while (!morseCarried.empty() && (morseCarried.back() == '\r' || morseCarried.back() == '\n')) morseCarried.pop_back();
+    while (!morseCarried.empty() && (morseCarried.back() == '\r' || morseCarried.back() == '\n'))
+        morseCarried.pop_back();
     Check(fromMorse.text == morseCarried && fromMorse.unknown == 0);
     const Text brailleDots = EncodeBrailleDots(text);
     BrailleEncoder brailleEncoder(BrailleForm::Dots);

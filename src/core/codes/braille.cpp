@@ -42,7 +42,7 @@ struct GroupRow {
     std::uint8_t cell;
 };
 constexpr GroupRow kGroups[] = {
-    {"SCH", DotsOf("156")}, {"AU", DotsOf("16")},  {"EU", DotsOf("126")}, {"EI", DotsOf("146")},
+    {"SCH", DotsOf("156")},  {"AU", DotsOf("16")},  {"EU", DotsOf("126")},  {"EI", DotsOf("146")},
     {"\xC4U", DotsOf("34")}, {"IE", DotsOf("346")}, {"CH", DotsOf("1456")}, {"ST", DotsOf("23456")},
 };
 
@@ -182,7 +182,7 @@ constexpr std::array<std::uint8_t, 9> kGroupLength = {1, 2, 2, 2, 2, 2, 2, 2, 3}
 constexpr std::array<TextView, 9> kGroupLetters = {"", "AU", "EU", "EI", "\xC4U", "IE", "CH", "ST", "SCH"};
 
 struct EncoderTables {
-    std::array<std::array<Step, 256>, 2> steps;   // [number][byte]
+    std::array<std::array<Step, 256>, 2> steps;     // [number][byte]
     std::array<std::array<Step, 9>, 2> groupSteps;  // [number][group]
     std::array<std::uint8_t, 256> first{}, second{};
     std::array<bool, 256> isH{}, quote{};
@@ -247,8 +247,20 @@ const EncoderTables& Steps(BrailleForm form) {
             for (int b = 0; b < 256; ++b) {
                 const char c = Capital(static_cast<char>(b));
                 const auto at = static_cast<std::size_t>(b);
-                e.first[at] = c == 'A' ? 1 : c == 'E' ? 2 : c == 'I' ? 3 : c == '\xC4' ? 4 : c == 'S' ? 5 : c == 'C' ? 6 : 0;
-                e.second[at] = c == 'U' ? 1 : c == 'I' ? 2 : c == 'E' ? 3 : c == 'H' ? 4 : c == 'T' ? 5 : c == 'C' ? 6 : 0;
+                e.first[at] = c == 'A'      ? 1
+                              : c == 'E'    ? 2
+                              : c == 'I'    ? 3
+                              : c == '\xC4' ? 4
+                              : c == 'S'    ? 5
+                              : c == 'C'    ? 6
+                                            : 0;
+                e.second[at] = c == 'U'   ? 1
+                               : c == 'I' ? 2
+                               : c == 'E' ? 3
+                               : c == 'H' ? 4
+                               : c == 'T' ? 5
+                               : c == 'C' ? 6
+                                          : 0;
                 e.isH[at] = c == 'H';
                 e.quote[at] = c == '"';
             }

@@ -80,7 +80,9 @@ constexpr ListRow kStandardLists[] = {
     {'Q', "QUEBEC ", "QUELLE ", "QUICKBORN "},
     {'R', "ROMEO ", "RICHARD ", "ROSTOCK "},
     {'S', "SIERRA ", "SAMUEL ", "SALZWEDEL "},
-    {'T', "TANGO ", "THEODOR ", "T\xDC" "BINGEN "},
+    {'T', "TANGO ", "THEODOR ",
+     "T\xDC"
+     "BINGEN "},
     {'U', "UNIFORM ", "ULRICH ", "UNNA "},
     {'V', "VICTOR ", "VIKTOR ", "V\xD6LKLINGEN "},
     {'W', "WHISKEY ", "WILHELM ", "WUPPERTAL "},
@@ -89,7 +91,10 @@ constexpr ListRow kStandardLists[] = {
     {'Z', "ZULU ", "ZACHARIAS ", "ZWICKAU "},
     {'\xC4', "", "\xC4RGER ", "UMLAUT AACHEN "},
     {'\xD6', "", "\xD6KONOM ", "UMLAUT OFFENBACH "},
-    {'\xDC', "", "\xDC" "BERMUT ", "UMLAUT UNNA "},
+    {'\xDC', "",
+     "\xDC"
+     "BERMUT ",
+     "UMLAUT UNNA "},
     {'\xDF', "", "ESZETT ", "ESZETT "},
 };
 

@@ -39,9 +39,9 @@ struct FigureRow {
     TextView group;
 };
 constexpr FigureRow kIta2Figures[] = {
-    {"-", "11000"}, {"?", "10011"}, {":", "01110"}, {"<WRU>", "10010"}, {"3", "10000"},  {"8", "01100"},
-    {"(", "11110"}, {")", "01001"}, {".", "00111"}, {",", "00110"},     {"9", "00011"},  {"0", "01101"},
-    {"1", "11101"}, {"4", "01010"}, {"'", "10100"}, {"5", "00001"},     {"7", "11100"},  {"=", "01111"},
+    {"-", "11000"}, {"?", "10011"}, {":", "01110"}, {"<WRU>", "10010"}, {"3", "10000"},    {"8", "01100"},
+    {"(", "11110"}, {")", "01001"}, {".", "00111"}, {",", "00110"},     {"9", "00011"},    {"0", "01101"},
+    {"1", "11101"}, {"4", "01010"}, {"'", "10100"}, {"5", "00001"},     {"7", "11100"},    {"=", "01111"},
     {"2", "11001"}, {"/", "10111"}, {"6", "10101"}, {"+", "10001"},     {"\x07", "11010"},
 };
 constexpr TextView kBellReading = "<BELL>";
@@ -78,7 +78,7 @@ struct CodeTables {
     std::array<std::uint8_t, 256> needs{};
     std::array<bool, 256> writesPlain{};
     std::array<bool, 256> writesFigures{};
-    GroupMeaning meanings[2][32]{};  // [figures case][value]
+    GroupMeaning meanings[2][32]{};        // [figures case][value]
     std::array<char, 6> shiftGroups[2]{};  // to letters, to figures; with a space
     std::array<char, 12> lineBreak{};      // CR LF
     std::array<char, 256> characters{};    // backs the one-character readings

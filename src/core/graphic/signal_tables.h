@@ -35,8 +35,8 @@ TextView MorseCode(char c);
 // '/' dot 5 followed by dot 2. The space is no cell at all (an empty cell).
 // The cells of letters and marks come from the program's Braille table
 // (BrailleCell).
-using lettrix::kBrailleNumberSign;  // dots 3-4-5-6
 using lettrix::DotsOf;
+using lettrix::kBrailleNumberSign;  // dots 3-4-5-6
 
 struct BrailleSign {
     std::uint8_t count = 0;  // 0 (space), 1 or 2 cells
