@@ -93,8 +93,9 @@ const Tables& TablesOnce() {
         t.kind['"'] = kQuote;
         for (int d = 0; d < 10; ++d) {
             const std::uint8_t cell = kLetters[static_cast<std::size_t>(d == 0 ? 9 : d - 1)];
-            t.cell[static_cast<std::size_t>('0' + d)] = cell;
-            t.kind[static_cast<std::size_t>('0' + d)] = kDigit;
+            const std::size_t digit = static_cast<std::size_t>('0') + static_cast<std::size_t>(d);
+            t.cell[digit] = cell;
+            t.kind[digit] = kDigit;
             t.letterAtoJ[cell] = true;
             t.digit[cell] = static_cast<char>('0' + d);
         }

@@ -204,9 +204,9 @@ const ListTables& ListTablesOf(SpellingList list) {
         }
         for (const ListRow& row : kStandardLists) {
             const TextView words[3] = {row.icao, row.din1983, row.din2022};
-            for (int l = 0; l < 3; ++l) {
+            for (std::size_t l = 0; l < 3; ++l) {
                 if (words[l].empty()) continue;
-                ListTables& lt = t[static_cast<std::size_t>(l + 2)];
+                ListTables& lt = t[l + 2];
                 const unsigned char b = Byte(row.character);
                 // Small letters are spelled as their capitals (\xDF has none).
                 const unsigned char small = b == 0xDF ? b : static_cast<unsigned char>(b + 0x20);
