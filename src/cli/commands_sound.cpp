@@ -88,8 +88,8 @@ std::vector<Command> SoundCommands() {
     Command morseSound{
         "morse-sound",
         "write the text as Morse sound, a WAV file (16-bit mono PCM)",
-        "Keys the text as International Morse Code (the table of the Morse\n"
-        "pictures) on a sine tone with ITU timing: dot 1 unit, dash 3, gap in a\n"
+        "Keys the text as International Morse Code (ITU-R M.1677-1 and the\n"
+        "German signs) on a sine tone with ITU timing: dot 1 unit, dash 3, gap in a\n"
         "letter 1, between letters 3, after each word 7; a unit lasts 1.2 / wpm\n"
         "seconds (\"PARIS\" = 50 units). Each tone rises and falls over 5 ms, so\n"
         "it does not click. Small letters sound as capitals; spaces, tabs and\n"
