@@ -446,6 +446,27 @@ void TestMenu::codeTablesAndSignKeys() {
     QCOMPARE(square->item(1, 3)->text(), QStringLiteral("I/J"));
     auto* spelling = tables->findChild<QTableWidget*>(QStringLiteral("Buchstabier-Alphabete"));
     QCOMPARE(spelling->item(2, 2)->text(), QStringLiteral("C\u00C4SAR"));
+    // The standard alphabets beside the program's lists, the umlauts below.
+    QCOMPARE(spelling->item(9, 3)->text(), QStringLiteral("JULIETT"));
+    QCOMPARE(spelling->item(9, 4)->text(), QStringLiteral("JULIUS"));
+    QCOMPARE(spelling->item(9, 5)->text(), QStringLiteral("JENA"));
+    QCOMPARE(spelling->item(26, 0)->text(), QStringLiteral("\u00C4"));
+    QCOMPARE(spelling->item(26, 5)->text(), QStringLiteral("UMLAUT AACHEN"));
+    // ITA2: the figures case after FIGS, and the control groups.
+    auto* teleprinter = tables->findChild<QTableWidget*>(QStringLiteral("Fernschreib-Codes"));
+    QList<QStringList> rows;
+    for (int r = 0; r < teleprinter->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < teleprinter->columnCount(); ++c)
+            row << (teleprinter->item(r, c) != nullptr ? teleprinter->item(r, c)->text() : QString());
+        rows << row;
+    }
+    QVERIFY(rows.contains(QStringList{"1", "FIGS + 11101", "FIGS + 10111", "00100"}));
+    QVERIFY(rows.contains(QStringList{"?", "FIGS + 10011", "FIGS + 11001", ""}));
+    QVERIFY(rows.contains(QStringList{"Ziffern (FIGS)", "11011", "11011", "01000"}));
+    // The Morse page has keys for the signs without a picture too.
+    QVERIFY(tables->findChild<QToolButton*>(QStringLiteral("Sign%1_%2").arg(lettrix::kFamilyMorse).arg(int('?'))) !=
+            nullptr);
     for (QWidget* w : tables->findChildren<QWidget*>())
         if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QTableWidget*>(w) || qobject_cast<QTabWidget*>(w))
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
