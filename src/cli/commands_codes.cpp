@@ -97,6 +97,13 @@ Command Teleprinter(std::string name, std::string summary, TeleprinterCode code)
     return c;
 }
 
+// The characters a Polybius square has a cell for.
+std::array<bool, 256> PolybiusWrites(TextView (*pair)(char)) {
+    std::array<bool, 256> writes{};
+    for (std::size_t b = 0; b < 256; ++b) writes[b] = !pair(static_cast<char>(b)).empty();
+    return writes;
+}
+
 // The skipped characters of an encoder that ignores its options.
 std::function<std::array<bool, 256>(const Args&)> Writes(std::array<bool, 256> (*writes)()) {
     return [writes](const Args&) { return writes(); };
@@ -190,19 +197,24 @@ Command TeleprinterDecoder(std::string name, std::string summary, const std::str
 
 std::vector<Command> CodeCommands() {
     std::vector<Command> v;
-    v.push_back(Piecewise("polybius5", "text to Polybius pairs in the 5 x 5 square",
-                          "Writes each letter A-Z as its row and column digit and one space; I and J\n"
-                          "share the pair 24. Lower-case letters, digits and every other character\n"
-                          "add nothing.",
-                          {[](TextView t) { return EncodePolybius5(t, t.size()); }}));
-    v.push_back(Piecewise("polybius6", "text to Polybius pairs in the 6 x 6 square",
-                          "Writes each letter A-Z and digit 0-9 as its row and column digit and one\n"
-                          "space. Every other character adds nothing.",
-                          {[](TextView t) {
-                              Text out;
-                              EncodePolybius6(t, t.size(), out);
-                              return out;
-                          }}));
+    Command polybius5 = Piecewise("polybius5", "text to Polybius pairs in the 5 x 5 square",
+                                  "Writes each letter A-Z as its row and column digit and one space; I and J\n"
+                                  "share the pair 24. Lower-case letters, digits and every other character\n"
+                                  "add nothing; they are named on standard error.",
+                                  {[](TextView t) { return EncodePolybius5(t, t.size()); }});
+    polybius5.writes = [](const Args&) { return PolybiusWrites(&Polybius5Pair); };
+    v.push_back(std::move(polybius5));
+    Command polybius6 = Piecewise("polybius6", "text to Polybius pairs in the 6 x 6 square",
+                                  "Writes each letter A-Z and digit 0-9 as its row and column digit and one\n"
+                                  "space. Every other character adds nothing; they are named on standard\n"
+                                  "error.",
+                                  {[](TextView t) {
+                                      Text out;
+                                      EncodePolybius6(t, t.size(), out);
+                                      return out;
+                                  }});
+    polybius6.writes = [](const Args&) { return PolybiusWrites(&Polybius6Pair); };
+    v.push_back(std::move(polybius6));
     v.push_back(
         Command{"polybius5-decode",
                 "Polybius pairs of the 5 x 5 square to text",
@@ -225,10 +237,10 @@ std::vector<Command> CodeCommands() {
                   "German ones (ANTON BERTA ...), each word followed by one space; these\n"
                   "lists (classic) spell only A-Z. --international icao writes the ICAO\n"
                   "alphabet (ALFA BRAVO ... JULIETT ... X-RAY), --german din5009 the DIN 5009\n"
-                  "words of 1983 (ANTON ... ULRICH VIKTOR ... ZACHARIAS, \xC4RGER \xD6KONOM\n"
-                  "\xDC"
+                  "words of 1983 (ANTON ... ULRICH VIKTOR ... ZACHARIAS, \xC3\x84RGER \xC3\x96KONOM\n"
+                  "\xC3\x9C"
                   "BERMUT ESZETT), --german din5009-2022 the city names of DIN 5009:2022\n"
-                  "(AACHEN BERLIN ... ZWICKAU, UMLAUT AACHEN for \xC4); these also spell\n"
+                  "(AACHEN BERLIN ... ZWICKAU, UMLAUT AACHEN for \xC3\x84); these also spell\n"
                   "small letters as capitals. Characters without a word are skipped and named\n"
                   "on standard error.",
                   {Option{"--international", "LIST", 0, 0, false, "classic (default) or icao", true},
@@ -251,12 +263,11 @@ std::vector<Command> CodeCommands() {
     };
     spell.writes = [](const Args& a) {
         // A character counts as skipped when either list has no word for it;
-        // spaces and line breaks only part the words.
+        // the words of spaces and line breaks run on, so they are named too.
         const auto first = SpellingWrites(FindList(kInternationalLists, a, "--international")->list);
         const auto second = SpellingWrites(FindList(kGermanLists, a, "--german")->list);
         std::array<bool, 256> both{};
         for (std::size_t b = 0; b < 256; ++b) both[b] = first[b] && second[b];
-        both[' '] = both['\t'] = both['\r'] = both['\n'] = true;
         return both;
     };
     v.push_back(std::move(spell));
@@ -282,21 +293,22 @@ std::vector<Command> CodeCommands() {
                         "Reads spelling words in any case, separated by spaces, tabs, commas or\n"
                         "line breaks: the program's lists (ALPHA, BETA ...; ANTON, BERTA ...), the\n"
                         "ICAO alphabet (ALFA or ALPHA, BRAVO, JULIETT or JULIET, X-RAY or XRAY ...),\n"
-                        "DIN 5009 of 1983 (JULIUS, KAUFMANN ..., \xC4RGER, \xD6KONOM, \xDC"
+                        "DIN 5009 of 1983 (JULIUS, KAUFMANN ..., \xC3\x84RGER, \xC3\x96KONOM, \xC3\x9C"
                         "BERMUT,\n"
                         "ESZETT, CHARLOTTE for CH, SCHULE for SCH) and DIN 5009:2022 (AACHEN ...\n"
-                        "ZWICKAU, \"UMLAUT AACHEN\" for \xC4). Each gives its letters, line breaks\n"
+                        "ZWICKAU, \"UMLAUT AACHEN\" for \xC3\x84). Each gives its letters, line breaks\n"
                         "are kept. A word of no list stays in brackets (\"[BRAVOO]\"), their number\n"
                         "is noted on standard error. No word decoded: the program's warning, exit 1.",
                         {&DecodeSpelling, messages::kNoSpelling, "Wort", "W\xF6rter"}));
-    Command morse = Piecewise("morse", "text to Morse code (ITU), dots and dashes",
-                              "Writes each character with a Morse sign as dots and dashes followed by\n"
-                              "one space, a space as \"/ \", so that words stand apart by \" / \". The\n"
-                              "signs of ITU-R M.1677-1 (A-Z, 0-9, . , : ? ' - / ( ) \" = + @ and \xC9),\n"
-                              "the German \xC4 \xD6 \xDC \xDF and ; -.-.-.; small letters as capitals. Line\n"
-                              "breaks are kept; other characters are skipped and named on standard\n"
-                              "error.",
-                              {[](TextView t) { return EncodeMorse(t); }});
+    Command morse =
+        Piecewise("morse", "text to Morse code (ITU), dots and dashes",
+                  "Writes each character with a Morse sign as dots and dashes followed by\n"
+                  "one space, a space as \"/ \", so that words stand apart by \" / \". The\n"
+                  "signs of ITU-R M.1677-1 (A-Z, 0-9, . , : ? ' - / ( ) \" = + @ and \xC3\x89),\n"
+                  "the German \xC3\x84 \xC3\x96 \xC3\x9C \xC3\x9F and ; -.-.-.; small letters as capitals. Line\n"
+                  "breaks are kept; other characters are skipped and named on standard\n"
+                  "error.",
+                  {[](TextView t) { return EncodeMorse(t); }});
     morse.writes = Writes(&MorseWrites);
     v.push_back(std::move(morse));
     v.push_back(Decoder("morse-decode", "Morse code (dots and dashes) to text",
@@ -307,20 +319,21 @@ std::vector<Command> CodeCommands() {
                         "stays in brackets, their number is noted on standard error. No sign\n"
                         "decoded: the program's warning, exit code 1.",
                         {&DecodeMorse, messages::kNoMorse, "Zeichen", "Zeichen"}));
-    Command braille{"braille",
-                    "text to Braille cells as dot numbers (or Unicode cells)",
-                    "Writes the text in German Braille (Basisschrift): each cell as its raised\n"
-                    "dots (\"145\" for D) followed by one space, a space as \"/ \". A-Z (a-z as\n"
-                    "A-Z), \xC4 345, \xD6 246, \xDC 1256, \xDF 2346; the letter groups AU EU EI \xC4U\n"
-                    "IE CH SCH ST as their single cells (--letters: one cell per letter); one\n"
-                    "number sign 3456 before a run of digits, the letter sign 6 before a-j\n"
-                    "after a number; the marks . , ; : ? ! - ( ) / \". Line breaks are kept;\n"
-                    "other characters are skipped and named on standard error. --unicode writes\n"
-                    "Unicode Braille cells (U+2800 block) in UTF-8 instead, the cells of a word\n"
-                    "side by side and a space between words; it cannot go with --raw.",
-                    {Option{"--unicode", "", 0, 0, false, "Unicode Braille cells instead of dot numbers"},
-                     Option{"--letters", "", 0, 0, false, "one cell per letter, no letter groups"}},
-                    {}};
+    Command braille{
+        "braille",
+        "text to Braille cells as dot numbers (or Unicode cells)",
+        "Writes the text in German Braille (Basisschrift): each cell as its raised\n"
+        "dots (\"145\" for D) followed by one space, a space as \"/ \". A-Z (a-z as\n"
+        "A-Z), \xC3\x84 345, \xC3\x96 246, \xC3\x9C 1256, \xC3\x9F 2346; the letter groups AU EU EI \xC3\x84U\n"
+        "IE CH SCH ST as their single cells (--letters: one cell per letter); one\n"
+        "number sign 3456 before a run of digits, the letter sign 6 before a-j\n"
+        "after a number; the marks . , ; : ? ! - ( ) / \". Line breaks are kept;\n"
+        "other characters are skipped and named on standard error. --unicode writes\n"
+        "Unicode Braille cells (U+2800 block) in UTF-8 instead, the cells of a word\n"
+        "side by side and a space between words; it cannot go with --raw.",
+        {Option{"--unicode", "", 0, 0, false, "Unicode Braille cells instead of dot numbers"},
+         Option{"--letters", "", 0, 0, false, "one cell per letter, no letter groups"}},
+        {}};
     braille.checkOptions = [](const Args& a) {
         return a.flag("--unicode") && a.raw ? std::string("--unicode writes UTF-8 and cannot go with --raw")
                                             : std::string();

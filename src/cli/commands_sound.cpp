@@ -76,8 +76,11 @@ int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::os
     }
     out.Flush();
     if (size.skipped > 0)
-        err << "lettrix-cli morse-sound: " << size.skipped << (size.skipped == 1 ? " character" : " characters")
-            << " without a Morse code skipped\n";
+        err << "lettrix-cli morse-sound: " << size.skipped
+            << (size.skipped == 1 ? " Zeichen hat keinen MORSE-Code und wurde \xC3\xBC"
+                                    "bersprungen.\n"
+                                  : " Zeichen haben keinen MORSE-Code und wurden \xC3\xBC"
+                                    "bersprungen.\n");
     return 0;
 }
 

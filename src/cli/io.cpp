@@ -11,8 +11,6 @@
 #include <istream>
 #include <ostream>
 
-#include "core/utf8_input.h"
-
 namespace lettrix::cli {
 namespace {
 
@@ -86,7 +84,7 @@ std::unique_ptr<Input> StandardInput(std::istream& in, int fd) {
 }
 
 struct BlockReader::State {
-    State(Input& in, bool r) : input(in), raw(r) {}
+    State(Input& in, bool r) : input(in), raw(r), decoder(&in.unmapped, in.dropUnmapped) {}
     Input& input;
     bool raw;
     std::unique_ptr<char[]> buffer{new char[kBlockSize]};
@@ -130,7 +128,7 @@ Text ReadWholeText(Input& input, bool raw, std::size_t limit) {
         // byte with every LF that becomes CR LF.
         text.reserve(std::min(limit, raw ? size : size + size / 32 + 16));
     const std::unique_ptr<char[]> buffer(new char[BlockReader::kBlockSize]);
-    Utf8InputDecoder decoder;
+    Utf8InputDecoder decoder(&input.unmapped, input.dropUnmapped);
     while (text.size() < limit) {
         // Near the limit only about the bytes still needed are read (a few at
         // least, so that a UTF-8 sequence can end).

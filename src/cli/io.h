@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/text.h"
+#include "core/utf8_input.h"
 
 namespace lettrix::cli {
 
@@ -27,6 +28,12 @@ public:
     virtual bool Rewind() = 0;
     // The number of bytes the input holds when known (a regular file), else 0.
     virtual std::size_t SizeHint() const = 0;
+
+    // UTF-8 input: the characters without a Windows-1252 byte that the
+    // readers below met. With `dropUnmapped` they leave them out (an encoder
+    // counts them among its skipped characters) instead of reading '?'.
+    Unmapped unmapped;
+    bool dropUnmapped = false;
 };
 
 // The file `path`, opened for reading; throws IoError with the system's reason.

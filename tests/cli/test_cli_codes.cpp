@@ -27,7 +27,7 @@ TEST(CliCodes, RawOutputsAreTheBytes) {
     };
     using namespace std::string_literals;
     const Case cases[] = {
-        {"polybius5", "ABC IJ a1", "11 12 13 24 24 "},
+        {"polybius5", "ABCIJ", "11 12 13 24 24 "},
         {"polybius6", "AB1", "11 12 54 "},
         {"polybius5-decode", "11 12 24", "A B I oder J "},
         {"polybius6-decode", "53 66", "0 9 "},
@@ -228,12 +228,14 @@ TEST(CliCodes, WrittenCodesBothWays) {
          "J\xC3\xA4",
          0,
          "JULIETT \nJENA UMLAUT AACHEN \n",
-         "lettrix-cli spell: 1 character without a code skipped: \"\xC3\xA4\"\n"},
+         "lettrix-cli spell: 1 Zeichen hat keinen Code und wurde \xC3\xBC"
+         "bersprungen: \"\xC3\xA4\"\n"},
         {{"spell", "--german", "din5009"},
          "\xC3\x9F",
          0,
          "\nESZETT \n",
-         "lettrix-cli spell: 1 character without a code skipped: \"\xC3\x9F\"\n"},
+         "lettrix-cli spell: 1 Zeichen hat keinen Code und wurde \xC3\xBC"
+         "bersprungen: \"\xC3\x9F\"\n"},
         {{"spell", "--german", "din1983"},
          "A",
          2,
@@ -245,9 +247,58 @@ TEST(CliCodes, WrittenCodesBothWays) {
          "a~b\xE2\x82\xAC~\t",
          0,
          ".- -... \n",
-         "lettrix-cli morse: 4 characters without a code skipped: U+0009 \"~\" \"\xE2\x82\xAC\"\n"},
-        {{"ccitt2"}, "A1", 0, "11000 \n", "lettrix-cli ccitt2: 1 character without a code skipped: \"1\"\n"},
-        {{"braille", "--raw"}, "A#", 0, "1 ", "lettrix-cli braille: 1 character without a code skipped: \"#\"\n"},
+         "lettrix-cli morse: 4 Zeichen haben keinen Code und wurden \xC3\xBC"
+         "bersprungen: U+0009 \"~\" \"\xE2\x82\xAC\"\n"},
+        {{"ccitt2"},
+         "A1",
+         0,
+         "11000 \n",
+         "lettrix-cli ccitt2: 1 Zeichen hat keinen Code und wurde \xC3\xBC"
+         "bersprungen: \"1\"\n"},
+        {{"braille", "--raw"},
+         "A#",
+         0,
+         "1 ",
+         "lettrix-cli braille: 1 Zeichen hat keinen Code und wurde \xC3\xBC"
+         "bersprungen: \"#\"\n"},
+        // Spaces and line breaks (one for CR LF, as typed) are named too, and
+        // so are the characters without a Windows-1252 byte: left out, not '?'.
+        {{"polybius5"},
+         "ab 1!",
+         0,
+         "\n",
+         "lettrix-cli polybius5: 5 Zeichen haben keinen Code und wurden \xC3\xBC"
+         "bersprungen: \" \" \"!\" \"1\" \"a\" \"b\"\n"},
+        {{"polybius6"},
+         "Z9z",
+         0,
+         "52 66 \n",
+         "lettrix-cli polybius6: 1 Zeichen hat keinen Code und wurde \xC3\xBC"
+         "bersprungen: \"z\"\n"},
+        {{"ccitt2"},
+         "Ab 1\nc2",
+         0,
+         "11000 00100 \n",
+         "lettrix-cli ccitt2: 5 Zeichen haben keinen Code und wurden \xC3\xBC"
+         "bersprungen: \"1\" \"2\" \"b\" \"c\" Zeilenumbruch\n"},
+        {{"spell"},
+         "A B\r\n",
+         0,
+         "ALPHA BETA \nANTON BERTA \n",
+         "lettrix-cli spell: 2 Zeichen haben keinen Code und wurden \xC3\xBC"
+         "bersprungen: \" \" Zeilenumbruch\n"},
+        {{"morse"},
+         "\xCE\xA9"
+         "E\xE1\xBA\x9E\xF0\x9F\x98\x80\xCE\xA9?",
+         0,
+         ". ...--.. ..--.. \n",
+         "lettrix-cli morse: 3 Zeichen haben keinen Code und wurden \xC3\xBC"
+         "bersprungen: U+03A9 U+1F600 (nicht in Windows-1252)\n"},
+        {{"ascii", "--hex"},
+         "\xCE\xA9",
+         0,
+         "3F \n",
+         "lettrix-cli ascii: 1 Zeichen ist nicht in Windows-1252 und wurde als \"?\" gelesen: U+03A9\n"},
         {{"spell-decode", "--raw"},
          "HALLO",
          1,

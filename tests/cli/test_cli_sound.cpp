@@ -49,7 +49,8 @@ TEST(CliSound, WritesTheWavFileOfTheGeneratorWithTheOptionsGiven) {
     EXPECT_EQ(skipped.out, ExpectedWav("GR\xDC\xDF"
                                        "E, K\xD6LN",
                                        sound::MorseSoundSettings{}));
-    EXPECT_EQ(skipped.err, "lettrix-cli morse-sound: 2 characters without a Morse code skipped\n");
+    EXPECT_EQ(skipped.err, "lettrix-cli morse-sound: 2 Zeichen haben keinen MORSE-Code und wurden \xC3\xBC"
+                           "bersprungen.\n");
 }
 
 TEST(CliSound, OutputFileInsteadOfStandardOutput) {

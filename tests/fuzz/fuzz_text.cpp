@@ -17,6 +17,7 @@
 //     in pieces of any size, stays within the amplitude and starts and ends
 //     in silence.
 // The first byte chooses the mode, the sharp-s setting and the cut.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -179,6 +180,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decoder.Feed(text.substr(cut), decoded);
     decoder.Finish(decoded);
     Check(decoded == whole);
+    // Left out instead of read as '?', and counted.
+    Unmapped unmapped;
+    Utf8InputDecoder dropping(&unmapped, true);
+    Text left;
+    dropping.Feed(text.substr(0, cut), left);
+    dropping.Feed(text.substr(cut), left);
+    dropping.Finish(left);
+    Check(left.size() + unmapped.count == whole.size() &&
+          std::count(left.begin(), left.end(), '?') + static_cast<std::ptrdiff_t>(unmapped.count) ==
+              std::count(whole.begin(), whole.end(), '?'));
 
     // Morse sound of the first bytes (a low rate keeps each run short)
     sound::MorseSoundSettings soundSettings;
