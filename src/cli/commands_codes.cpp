@@ -347,8 +347,9 @@ std::vector<Command> CodeCommands() {
     Command brailleDecode = Decoder("braille-decode", "Braille cells (dot numbers or Unicode cells) to text",
                                     "Reads cells written as dot numbers (\"145\", digits 1-6 in any order)\n"
                                     "separated by spaces or tabs, \"/\" between words, as 'braille' writes them;\n"
-                                    "without --raw also Unicode Braille cells (U+2800 block), whose spaces\n"
-                                    "separate words. German Braille: letters as capitals, the group cells as\n"
+                                    "without --raw also Unicode Braille cells (U+2800 block): the blank cell\n"
+                                    "U+2800 is a space, and so is a space next to a cell. German Braille:\n"
+                                    "letters as capitals, the group cells as\n"
                                     "their letters (156 is SCH). The number sign 3456 makes the cells of A-J\n"
                                     "digits up to the end of the number; a number sign before every digit\n"
                                     "reads too. Dot 5 then dot 2 is \"/\", dots 2356 are \"(\" and \")\" by\n"

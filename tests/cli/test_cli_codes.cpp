@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -74,23 +75,36 @@ TEST(CliCodes, DefaultModeIsUtf8WithCrLfLineBreaks) {
 // Without --raw the results have LF line ends, and every encoder piped into
 // its decoder gives the text back exactly, with one newline.
 TEST(CliCodes, PipesGiveTheTextBackWithOneNewline) {
-    const std::pair<std::vector<std::string>, std::string> pairs[] = {
-        {{"morse"}, "morse-decode"},
-        {{"braille"}, "braille-decode"},
-        {{"braille", "--unicode"}, "braille-decode"},
-        {{"ccitt2", "--figures"}, "ccitt2-decode"},
-        {{"ccitt2-mirrored", "--figures"}, "ccitt2-mirrored-decode"},
+    struct Pipe {
+        std::vector<std::string> encoder;
+        std::string decoder;
+        std::vector<std::string> texts;  // besides the common ones
     };
-    for (const auto& [encoder, decoder] : pairs) {
-        for (const std::string text : {"SOS", "SOS\n", "ZWEI ZEILEN\nMIT 12 (UND 3)\n\n"}) {
-            const CliRun coded = Cli(encoder, text);
-            ASSERT_EQ(coded.code, 0) << encoder[0];
-            EXPECT_EQ(coded.out.find('\r'), std::string::npos) << encoder[0];
-            const CliRun back = Cli({decoder}, coded.out);
+    const std::vector<std::string> common = {"SOS", "SOS\n", "Sos  ", "  zwei  Leer \n", "A \n \nB  \n\n"};
+    const std::string lines = "ZWEI ZEILEN\nMIT 12 (UND 3)\n\n";
+    const Pipe pipes[] = {
+        {{"morse"}, "morse-decode", {lines}},
+        {{"braille"}, "braille-decode", {lines}},
+        {{"braille", "--unicode"}, "braille-decode", {lines}},
+        {{"ccitt2", "--figures"}, "ccitt2-decode", {lines}},
+        {{"ccitt2-mirrored", "--figures"}, "ccitt2-mirrored-decode", {lines}},
+        {{"ccitt1", "--figures"}, "ccitt1-decode", {"A1 B  C23 "}},
+    };
+    for (const Pipe& pipe : pipes) {
+        std::vector<std::string> texts = pipe.texts;
+        // CCITT-1 has no line breaks, so its texts are one line each.
+        for (const std::string& t : common)
+            if (pipe.decoder != "ccitt1-decode" || t.find('\n') == std::string::npos) texts.push_back(t);
+        for (const std::string& text : texts) {
+            const CliRun coded = Cli(pipe.encoder, text);
+            ASSERT_EQ(coded.code, 0) << pipe.encoder[0];
+            EXPECT_EQ(coded.out.find('\r'), std::string::npos) << pipe.encoder[0];
+            const CliRun back = Cli({pipe.decoder}, coded.out);
             std::string expected = text;
+            for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             while (!expected.empty() && expected.back() == '\n') expected.pop_back();
-            EXPECT_EQ(back.out, expected + "\n") << encoder[0] << " " << text;
-            EXPECT_EQ(back.err, "") << encoder[0];
+            EXPECT_EQ(back.out, expected + "\n") << pipe.encoder[0] << " " << text;
+            EXPECT_EQ(back.err, "") << pipe.encoder[0];
         }
     }
     const CliRun spelled = Cli({"spell", "--german", "din5009"}, "K\xC3\xB6ln\n");
@@ -174,7 +188,7 @@ TEST(CliCodes, WrittenCodesBothWays) {
          "",
          "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen MORSE-Code!\n"},
         {{"braille", "--raw"}, "Ab 1;", 0, "1 12 / 3456 1 23 ", ""},
-        {{"braille", "--unicode"}, "Ab 1", 0, "\xE2\xA0\x81\xE2\xA0\x83 \xE2\xA0\xBC\xE2\xA0\x81\n", ""},
+        {{"braille", "--unicode"}, "Ab 1", 0, "\xE2\xA0\x81\xE2\xA0\x83\xE2\xA0\x80\xE2\xA0\xBC\xE2\xA0\x81\n", ""},
         {{"braille", "--unicode", "--raw"},
          "A",
          2,
@@ -216,8 +230,8 @@ TEST(CliCodes, WrittenCodesBothWays) {
          "K\xC3\xB6ln Stra\xC3\x9F"
          "e 1A",
          0,
-         "\xE2\xA0\x85\xE2\xA0\xAA\xE2\xA0\x87\xE2\xA0\x9D \xE2\xA0\xBE\xE2\xA0\x97\xE2\xA0\x81\xE2\xA0\xAE"
-         "\xE2\xA0\x91 \xE2\xA0\xBC\xE2\xA0\x81\xE2\xA0\xA0\xE2\xA0\x81\n",
+         "\xE2\xA0\x85\xE2\xA0\xAA\xE2\xA0\x87\xE2\xA0\x9D\xE2\xA0\x80\xE2\xA0\xBE\xE2\xA0\x97\xE2\xA0\x81\xE2\xA0\xAE"
+         "\xE2\xA0\x91\xE2\xA0\x80\xE2\xA0\xBC\xE2\xA0\x81\xE2\xA0\xA0\xE2\xA0\x81\n",
          ""},
         {{"braille", "--letters"}, "Schule", 0, "234 14 125 136 123 15 \n", ""},
         {{"braille-decode"}, "\xE2\xA0\xBC\xE2\xA0\x81\xE2\xA0\x83\n", 0, "12\n", ""},

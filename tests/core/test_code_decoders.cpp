@@ -618,7 +618,9 @@ TEST(Braille, GermanBasisschrift) {
 
 TEST(Braille, UnicodeCells) {
     // U+2801 A, U+2803 B, U+283C number sign.
-    EXPECT_EQ(EncodeBrailleUnicode("AB 1\r\n"), "\xE2\xA0\x81\xE2\xA0\x83 \xE2\xA0\xBC\xE2\xA0\x81\n");
+    // U+2800 the blank cell: a space, also at the end of a line.
+    EXPECT_EQ(EncodeBrailleUnicode("AB 1 \r\n"),
+              "\xE2\xA0\x81\xE2\xA0\x83\xE2\xA0\x80\xE2\xA0\xBC\xE2\xA0\x81\xE2\xA0\x80\n");
     // Spaces next to cells part words; U+2800 is a space; dot numbers keep
     // their spaces between cells.
     EXPECT_EQ(DecodeBrailleUtf8("\xE2\xA0\x81\xE2\xA0\x83\xE2\xA0\x80\xE2\xA0\x81 \xE2\xA0\x81  x").text,
@@ -627,7 +629,8 @@ TEST(Braille, UnicodeCells) {
     EXPECT_EQ(DecodeBrailleUtf8("\xEF\xBB\xBF\xE2\xA0\xBC\xE2\xA0\x81\xE2\xA0\x83\n").text, "12");
     // An eight-dot cell is no sign; an unknown six-dot cell is named by its dots.
     EXPECT_EQ(DecodeBrailleUtf8("\xE2\xA1\x81 \xE2\xA0\x90").text, "[?] [5]");
-    for (TextView text : {TextView("HALLO WELT 2026."), TextView("A-B;(C)/D,"), TextView("\xC4U \xDF SCH 1A")}) {
+    for (TextView text :
+         {TextView("HALLO WELT 2026."), TextView("A-B;(C)/D,"), TextView("\xC4U \xDF SCH 1A"), TextView("  A  B  ")}) {
         EXPECT_EQ(DecodeBrailleUtf8(EncodeBrailleUnicode(text)).text, text);
     }
 }
@@ -664,6 +667,6 @@ TEST(Braille, MatchesTheOracleAndRoundTrips) {
         }
         const Text plain = RandomText(rng, "ABDFGJKMNOPQRVWXYZ0123456789 .,-/;:?!\xC4\xD6\xDC", rng() % 60);
         ASSERT_EQ(DecodeBraille(EncodeBrailleDots(plain)).text, WithoutFinalBreaks(plain));
-        ASSERT_EQ(DecodeBrailleUtf8(EncodeBrailleUnicode(plain)).text, Trimmed(plain));
+        ASSERT_EQ(DecodeBrailleUtf8(EncodeBrailleUnicode(plain)).text, WithoutFinalBreaks(plain));
     }
 }

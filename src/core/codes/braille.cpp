@@ -231,7 +231,9 @@ const EncoderTables& Steps(BrailleForm form) {
                             put(step, kSlashFirst);
                             put(step, kSlashSecond);
                             break;
-                        case kSpace: text(step, dots ? "/ " : " "); break;
+                        // In Unicode cells a space is the blank cell, so that a
+                        // space at the end of a line stays a space.
+                        case kSpace: text(step, dots ? "/ " : "\xE2\xA0\x80"); break;
                         case kCr:
                             if (dots) text(step, "\r");
                             break;

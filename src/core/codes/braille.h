@@ -44,7 +44,7 @@ enum class BrailleForm { Dots, Unicode };
 // cell per letter); one number sign before a run of digits, which . and ,
 // between digits continue; the letter sign (dot 6) before a cell of A-J that
 // follows a number; '"' as the opening and the closing cell by turns. A space
-// is "/ " (Dots) or a space (Unicode); CR and LF stay as they are (Dots), or
+// is "/ " (Dots) or the blank cell U+2800 (Unicode); CR and LF stay as they are (Dots), or
 // a line break is one LF (Unicode). Every other character adds nothing.
 class BrailleEncoder {
 public:
@@ -82,8 +82,8 @@ std::array<bool, 256> BrailleWrites();
 DecodedText DecodeBraille(TextView text);
 
 // The same for a UTF-8 text that may also hold Unicode Braille cells: the
-// cells of a word side by side, and spaces next to them (and the blank cell
-// U+2800) spaces between words. Tokens that are no cells are kept between
+// cells of a word side by side, the blank cell U+2800 a space (also at the
+// very end), and spaces next to the cells spaces between words. Tokens that are no cells are kept between
 // brackets as Windows-1252 text.
 DecodedText DecodeBrailleUtf8(std::string_view utf8);
 
