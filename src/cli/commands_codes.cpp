@@ -349,12 +349,12 @@ std::vector<Command> CodeCommands() {
                                     "separated by spaces or tabs, \"/\" between words, as 'braille' writes them;\n"
                                     "without --raw also Unicode Braille cells (U+2800 block): the blank cell\n"
                                     "U+2800 is a space, and so is a space next to a cell. German Braille:\n"
-                                    "letters as capitals, the group cells as\n"
-                                    "their letters (156 is SCH). The number sign 3456 makes the cells of A-J\n"
-                                    "digits up to the end of the number; a number sign before every digit\n"
-                                    "reads too. Dot 5 then dot 2 is \"/\", dots 2356 are \"(\" and \")\" by\n"
-                                    "turns. A cell that is no sign stays in brackets, their number is noted\n"
-                                    "on standard error. No sign decoded: the program's warning, exit code 1.",
+                                    "letters as capitals, the group cells as their letters (156 is SCH). The\n"
+                                    "number sign 3456 makes the cells of A-J digits up to the end of the\n"
+                                    "number; a number sign before every digit reads too. Dot 5 then dot 2 is\n"
+                                    "\"/\", dots 2356 are \"(\" and \")\" by turns. A cell that is no sign stays\n"
+                                    "in brackets, their number is noted on standard error. No sign decoded:\n"
+                                    "the program's warning, exit code 1.",
                                     {&DecodeBraille, messages::kNoBraille, "Zelle", "Zellen"});
     brailleDecode.write = [](const Args& a, Input& input, Output& out, std::ostream& err) {
         const TokenDecoder d{&DecodeBraille, messages::kNoBraille, "Zelle", "Zellen"};
