@@ -327,10 +327,11 @@ std::vector<Command> CodeCommands() {
         "A-Z), \xC3\x84 345, \xC3\x96 246, \xC3\x9C 1256, \xC3\x9F 2346; the letter groups AU EU EI \xC3\x84U\n"
         "IE CH SCH ST as their single cells (--letters: one cell per letter); one\n"
         "number sign 3456 before a run of digits, the letter sign 6 before a-j\n"
-        "after a number; the marks . , ; : ? ! - ( ) / \". Line breaks are kept;\n"
-        "other characters are skipped and named on standard error. --unicode writes\n"
-        "Unicode Braille cells (U+2800 block) in UTF-8 instead, the cells of a word\n"
-        "side by side and a space between words; it cannot go with --raw.",
+        "after a number; the marks . , ; : ? ! - ( ) / \" and the German \xE2\x80\x9E \xE2\x80\x9C\n"
+        "as the cells of \". Line breaks are kept; other characters are skipped and\n"
+        "named on standard error. --unicode writes Unicode Braille cells (U+2800\n"
+        "block) in UTF-8 instead, the cells side by side and a space as the blank\n"
+        "cell U+2800; it cannot go with --raw.",
         {Option{"--unicode", "", 0, 0, false, "Unicode Braille cells instead of dot numbers"},
          Option{"--letters", "", 0, 0, false, "one cell per letter, no letter groups"}},
         {}};

@@ -596,6 +596,8 @@ TEST(Braille, GermanBasisschrift) {
          "ERST SIEB SCHACH STEIN"},
         {"Ja? Nein! Also: \"gut\"", "245 1 26 / 1345 146 1345 235 / 1 123 234 135 25 / 236 1245 136 2345 356 ",
          "JA? NEIN! ALSO: \"GUT\""},
+        // The German quotation marks take the cells of '"'; the apostrophe has none here.
+        {"\x84Ja\x93 '", "236 245 1 356 / ", "\"JA\" "},
         {"1A 11 12", "3456 1 6 1 / 3456 1 1 / 3456 1 12 ", "1A 11 12"},
         {"3,5 kg 1.000", "3456 14 2 15 / 13 1245 / 3456 1 3 245 245 245 ", "3,5 KG 1.000"},
         {"2K", "3456 12 13 ", "2K"},  // K is no digit cell: no letter sign

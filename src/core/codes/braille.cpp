@@ -22,12 +22,13 @@ struct CellRow {
     char character;
     std::uint8_t cell;
 };
-// The umlauts, \xDF and the marks of the German Basisschrift.
+// The umlauts, \xDF and the marks of the German Basisschrift; the German
+// quotation marks (the low opening \x84, the high closing \x93) as '"'.
 constexpr CellRow kOtherCells[] = {
     {'\xC4', DotsOf("345")}, {'\xD6', DotsOf("246")}, {'\xDC', DotsOf("1256")}, {'\xDF', DotsOf("2346")},
     {'.', DotsOf("3")},      {',', DotsOf("2")},      {';', DotsOf("23")},      {':', DotsOf("25")},
     {'?', DotsOf("26")},     {'!', DotsOf("235")},    {'-', DotsOf("36")},      {'(', DotsOf("2356")},
-    {')', DotsOf("2356")},   {'"', DotsOf("236")},
+    {')', DotsOf("2356")},   {'"', DotsOf("236")},    {'\x84', DotsOf("236")},  {'\x93', DotsOf("356")},
 };
 constexpr std::uint8_t kClosingQuote = DotsOf("356");
 constexpr std::uint8_t kParenthesis = DotsOf("2356");

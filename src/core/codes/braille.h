@@ -32,8 +32,9 @@ constexpr std::uint8_t DotsOf(TextView digits) {
 // The cell of a character that German Braille writes as one cell: A-Z (and
 // a-z), the umlauts A 345, O 246, U 1256, sharp s 2346 (small or capital), the
 // marks . 3, ',' 2, ; 23, : 25, ? 26, ! 235, - 36, ( and ) 2356, '"' 236
-// (the closing one 356). 0 for every other character (the digits are the
-// number sign and the cell of A-J; / is dot 5 followed by dot 2).
+// (the closing one 356), the German quotation marks \x84 236 and \x93 356.
+// 0 for every other character (the digits are the number sign and the cell
+// of A-J; / is dot 5 followed by dot 2).
 std::uint8_t BrailleCell(char c);
 
 enum class BrailleForm { Dots, Unicode };
