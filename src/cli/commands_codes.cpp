@@ -296,8 +296,10 @@ std::vector<Command> CodeCommands() {
                         "DIN 5009 of 1983 (JULIUS, KAUFMANN ..., \xC3\x84RGER, \xC3\x96KONOM, \xC3\x9C"
                         "BERMUT,\n"
                         "ESZETT, CHARLOTTE for CH, SCHULE for SCH) and DIN 5009:2022 (AACHEN ...\n"
-                        "ZWICKAU, \"UMLAUT AACHEN\" for \xC3\x84). Each gives its letters, line breaks\n"
-                        "are kept. A word of no list stays in brackets (\"[BRAVOO]\"), their number\n"
+                        "ZWICKAU, \"UMLAUT AACHEN\" for \xC3\x84, also UMLAUT-AACHEN or the two on\n"
+                        "two lines). Words with \xC3\x84 \xC3\x96 \xC3\x9C \xC3\x9F also read as typed without them\n"
+                        "(CAESAR, KOELN, DUESSELDORF). Each gives its letters, line breaks are\n"
+                        "kept. A word of no list stays in brackets (\"[BRAVOO]\"), their number\n"
                         "is noted on standard error. No word decoded: the program's warning, exit 1.",
                         {&DecodeSpelling, messages::kNoSpelling, "Wort", "W\xF6rter"}));
     Command morse =

@@ -160,34 +160,58 @@ DecodedText SlowSpelling(TextView text) {
                                   SpellingList::Din5009, SpellingList::Din5009of2022};
     const std::pair<TextView, TextView> further[] = {{"ALPHA", "A"},  {"JULIET", "J"},     {"XRAY", "X"},
                                                      {"WHISKY", "W"}, {"CHARLOTTE", "CH"}, {"SCHULE", "SCH"}};
+    // A word as typed without umlauts: AE for \xC4 ..., SS for \xDF.
+    auto plain = [](TextView word) {
+        Text p;
+        for (char c : word)
+            p += c == '\xC4' ? "AE" : c == '\xD6' ? "OE" : c == '\xDC' ? "UE" : c == '\xDF' ? "SS" : Text(1, c);
+        return p;
+    };
     auto find = [&](const Text& token) -> std::optional<Text> {
         for (SpellingList list : lists)
             for (char c : TextView("ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC4\xD6\xDC\xDF"))
-                if (Upper(token) + " " == SpellingWordIn(list, c)) return Text(1, c);
+                if (Upper(token) + " " == SpellingWordIn(list, c) ||
+                    Upper(token) + " " == plain(SpellingWordIn(list, c)))
+                    return Text(1, c);
         for (const auto& [word, letters] : further)
             if (Upper(token) == word) return Text(letters);
         return std::nullopt;
     };
     DecodedText out;
     std::optional<Text> umlaut;
+    Text breaks;  // between UMLAUT and its city
     auto flush = [&] {
         if (umlaut) {
             out.text += "[" + *umlaut + "]";
             ++out.unknown;
         }
         umlaut.reset();
+        out.text += breaks;
+        breaks.clear();
     };
     for (const Token& t : Tokens(Trimmed(text), " \t,")) {
         if (t.lineBreak) {
-            flush();
-            out.text += t.text;
+            if (umlaut)
+                breaks += t.text;
+            else
+                out.text += t.text;
             continue;
         }
-        const std::optional<Text> found = find(t.text);
+        std::optional<Text> found = find(t.text);
+        if (!found && Upper(t.text).rfind("UMLAUT-", 0) == 0) {
+            const std::optional<Text> city = find(t.text.substr(7));
+            flush();
+            if (city && (*city == "A" || *city == "O" || *city == "U")) {
+                out.text += *city == "A" ? "\xC4" : *city == "O" ? "\xD6" : "\xDC";
+                ++out.known;
+                continue;
+            }
+        }
         if (umlaut && found && (*found == "A" || *found == "O" || *found == "U")) {
             out.text += *found == "A" ? "\xC4" : *found == "O" ? "\xD6" : "\xDC";
             ++out.known;
             umlaut.reset();
+            flush();
             continue;
         }
         flush();
@@ -400,8 +424,11 @@ TEST(SpellingDecode, Examples) {
     EXPECT_EQ(d.unknown, 1u);
     EXPECT_EQ(DecodeSpelling(",, \t").known, 0u);
     EXPECT_EQ(DecodeSpelling("ALPHAS ALPH ANTONIUS").text, "[ALPHAS][ALPH][ANTONIUS]");
-    // An UMLAUT without its city stays unknown.
-    EXPECT_EQ(DecodeSpelling("Umlaut Berlin umlaut\r\nUnna UMLAUT").text, "[Umlaut]B[umlaut]\r\nU[UMLAUT]");
+    // An UMLAUT without its city stays unknown; the city may follow on the
+    // next line (the line break then follows the letter) or after a hyphen.
+    EXPECT_EQ(DecodeSpelling("Umlaut Berlin umlaut\r\nUnna UMLAUT").text, "[Umlaut]B\xDC\r\n[UMLAUT]");
+    EXPECT_EQ(DecodeSpelling("Umlaut-Aachen UMLAUT-berlin Umlaut-\r\nUmlaut\r\n\r\nX").text,
+              "\xC4[UMLAUT-berlin][Umlaut-]\r\n[Umlaut]\r\n\r\n[X]");
 }
 
 // The standard alphabets, read in any case.
@@ -437,6 +464,9 @@ TEST(SpellingDecode, StandardAlphabets) {
          "Ypsilon Zwickau",
          "NOPQRSTUVWXYZ"},
         {"DIN 5009:2022", "Umlaut Aachen Umlaut Offenbach umlaut unna Eszett", "\xC4\xD6\xDC\xDF"},
+        // Typed without umlauts.
+        {"DIN 5009 (1983), as typed", "Caesar AERGER oekonom Uebermut", "C\xC4\xD6\xDC"},
+        {"DIN 5009:2022, as typed", "Duesseldorf KOELN Muenchen Nuernberg Tuebingen voelklingen", "DKMNTV"},
     };
     for (const Case& c : cases) {
         const DecodedText d = DecodeSpelling(c.words);
@@ -459,8 +489,9 @@ TEST(SpellingEncode, StandardAlphabets) {
 
 TEST(SpellingDecode, MatchesTheOracleAndRoundTrips) {
     std::mt19937 rng(7);
-    std::vector<Text> words = {"Tango", "xyz",     "C\xC4SAR", "caesar", "",
-                               "\xE4",  "Ypsilon", "ullrich",  "Umlaut", "juliet"};
+    std::vector<Text> words = {"Tango",   "xyz",      "C\xC4SAR",     "caesar",      "",        "\xE4",
+                               "Ypsilon", "ullrich",  "Umlaut",       "juliet",      "Koeln",   "Umlaut-Unna",
+                               "umlaut-", "Umlaut-x", "UMLAUT-Koeln", "duesseldorf", "Muenchen"};
     const SpellingList lists[] = {SpellingList::ProgramInternational, SpellingList::ProgramGerman, SpellingList::Icao,
                                   SpellingList::Din5009, SpellingList::Din5009of2022};
     for (SpellingList list : lists)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,17 @@ constexpr std::array<char, 256> kBytes = [] {
 }();
 TextView ReadingOf(char c) { return TextView(&kBytes[Byte(c)], 1); }
 
+// How a character is typed without umlauts: \xC4 as AE, \xDF as SS.
+TextView UmlautFree(const char& c) {
+    switch (c) {
+        case '\xC4': return "AE";
+        case '\xD6': return "OE";
+        case '\xDC': return "UE";
+        case '\xDF': return "SS";
+        default: return TextView(&c, 1);
+    }
+}
+
 // The words by length and first letter: each bucket is a run of `entries`.
 constexpr std::size_t kLongestWord = 15;
 struct WordEntry {
@@ -126,6 +138,7 @@ struct WordEntry {
 };
 struct WordIndex {
     std::vector<WordEntry> entries;
+    std::deque<Text> spellings;  // backs the words written without umlauts
     std::array<std::array<std::pair<std::uint16_t, std::uint16_t>, 256>, kLongestWord + 1> buckets{};
 };
 
@@ -147,6 +160,12 @@ const WordIndex& Index() {
         for (const ListRow& row : kStandardLists)
             for (TextView word : {row.icao, row.din1983, row.din2022}) add(word, ReadingOf(row.character));
         for (const Reading& r : kFurtherReadings) add(r.word, r.text);
+        // The same words as typed without umlauts: CAESAR, KOELN, DUESSELDORF.
+        for (std::size_t i = 0, n = t.entries.size(); i < n; ++i) {
+            Text plain;
+            for (char c : t.entries[i].word) plain += UmlautFree(c);
+            if (plain != t.entries[i].word) add(t.spellings.emplace_back(std::move(plain)), t.entries[i].text);
+        }
         std::stable_sort(t.entries.begin(), t.entries.end(), [](const WordEntry& a, const WordEntry& b) {
             return a.word.size() != b.word.size() ? a.word.size() < b.word.size() : Byte(a.word[0]) < Byte(b.word[0]);
         });
@@ -186,6 +205,13 @@ char UmlautOf(TextView reading) {
     if (reading == "O") return '\xD6';
     if (reading == "U") return '\xDC';
     return 0;
+}
+
+// The umlaut of "UMLAUT-AACHEN" (any case), or 0.
+char HyphenedUmlautOf(const WordIndex& index, TextView token) {
+    const std::size_t hyphen = kUmlautWord.size();
+    if (token.size() <= hyphen + 1 || token[hyphen] != '-' || !IsUmlautWord(token.substr(0, hyphen))) return 0;
+    return UmlautOf(ReadingOf(index, token.substr(hyphen + 1)));
 }
 
 struct ListTables {
@@ -261,13 +287,21 @@ DecodedText DecodeSpelling(TextView text) {
     const WordIndex& index = Index();
     DecodedText out;
     out.text.reserve(text.size() / 5 + 16);
-    // An UMLAUT waiting for the city after it.
+    // An UMLAUT waiting for the city after it, and the line breaks between.
     TextView umlaut;
+    Text breaks;
     auto flush = [&] {
-        if (umlaut.empty()) return;
-        AppendUnknown(umlaut, out.text);
-        ++out.unknown;
-        umlaut = {};
+        if (!umlaut.empty()) {
+            AppendUnknown(umlaut, out.text);
+            ++out.unknown;
+            umlaut = {};
+        }
+        out.text += breaks;
+        breaks.clear();
+    };
+    auto known = [&](TextView letters) {
+        out.text.append(letters);
+        ++out.known;
     };
     ScanTokens(
         WithoutTrailingBlanks(text), kSeparators,
@@ -275,26 +309,29 @@ DecodedText DecodeSpelling(TextView text) {
             const TextView reading = ReadingOf(index, token);
             if (!umlaut.empty()) {
                 if (const char u = UmlautOf(reading); u != 0) {
-                    out.text.push_back(u);
-                    ++out.known;
                     umlaut = {};
+                    known(TextView(&u, 1));
+                    flush();
                     return;
                 }
-                flush();
             }
+            flush();
             if (!reading.empty()) {
-                out.text.append(reading);
-                ++out.known;
+                known(reading);
             } else if (IsUmlautWord(token)) {
                 umlaut = token;
+            } else if (const char u = HyphenedUmlautOf(index, token); u != 0) {
+                known(TextView(&u, 1));
             } else {
                 AppendUnknown(token, out.text);
                 ++out.unknown;
             }
         },
         [&](char c) {
-            flush();
-            out.text.push_back(c);
+            if (umlaut.empty())
+                out.text.push_back(c);
+            else
+                breaks.push_back(c);  // the city may follow on the next line
         });
     flush();
     return out;
