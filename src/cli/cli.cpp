@@ -268,6 +268,7 @@ void RunPiecewise(const std::vector<Command::Piece>& pieces, Input& input, bool 
         if (i > 0 && !rewindable) {
             for (std::size_t at = 0; at < kept.size(); at += BlockReader::kBlockSize)
                 out.WriteText(pieces[i](TextView(kept).substr(at, BlockReader::kBlockSize)), raw);
+            out.WriteText(pieces[i](TextView()), raw);
         } else {
             if (i > 0 && !input.Rewind()) throw IoError{"cannot read the input again"};
             if (i > 0) input.unmapped = Unmapped{};  // the same characters once more
@@ -278,6 +279,7 @@ void RunPiecewise(const std::vector<Command::Piece>& pieces, Input& input, bool 
                 out.WriteText(pieces[i](block), raw);
                 if (!rewindable && pieces.size() > 1) kept.append(block);
             }
+            out.WriteText(pieces[i](TextView()), raw);
         }
         if (!raw) out.Write("\n");
     }

@@ -78,8 +78,10 @@ struct Command {
     // options, one function per result, such that converting the input piece
     // by piece and joining the pieces gives the whole result. The driver then
     // reads, converts and writes the input one block at a time, so neither
-    // the input nor the result ever sits in memory whole. Used instead of
-    // `run` when set.
+    // the input nor the result ever sits in memory whole. After the last
+    // block each function is called once more with an empty text, so that one
+    // that held back the end of a block (a possible letter group) writes it.
+    // Used instead of `run` when set.
     using Piece = std::function<Text(TextView)>;
     std::function<std::vector<Piece>(const Args&)> piecewise = {};
     // For a scan that looks back only a bounded distance: a fresh scanner for

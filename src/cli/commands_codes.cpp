@@ -239,10 +239,11 @@ std::vector<Command> CodeCommands() {
                   "alphabet (ALFA BRAVO ... JULIETT ... X-RAY), --german din5009 the DIN 5009\n"
                   "words of 1983 (ANTON ... ULRICH VIKTOR ... ZACHARIAS, \xC3\x84RGER \xC3\x96KONOM\n"
                   "\xC3\x9C"
-                  "BERMUT ESZETT), --german din5009-2022 the city names of DIN 5009:2022\n"
-                  "(AACHEN BERLIN ... ZWICKAU, UMLAUT AACHEN for \xC3\x84); these also spell\n"
-                  "small letters as capitals. Characters without a word are skipped and named\n"
-                  "on standard error.",
+                  "BERMUT ESZETT, SCHULE for SCH and CHARLOTTE for CH), --german\n"
+                  "din5009-2022 the city names of DIN 5009:2022 (AACHEN BERLIN ... ZWICKAU,\n"
+                  "UMLAUT AACHEN for \xC3\x84); these also spell small letters as capitals.\n"
+                  "Characters without a word, spaces and line breaks among them, are skipped\n"
+                  "and named on standard error.",
                   {Option{"--international", "LIST", 0, 0, false, "classic (default) or icao", true},
                    Option{"--german", "LIST", 0, 0, false, "classic (default), din5009 or din5009-2022", true}},
                   {}};
@@ -258,8 +259,19 @@ std::vector<Command> CodeCommands() {
     spell.piecewise = [](const Args& a) {
         const SpellingList international = FindList(kInternationalLists, a, "--international")->list;
         const SpellingList german = FindList(kGermanLists, a, "--german")->list;
-        return std::vector<Command::Piece>{[international](TextView t) { return SpellInList(t, international); },
-                                           [german](TextView t) { return SpellInList(t, german); }};
+        // The encoders carry a possible letter group (DIN 5009: SCH, CH) from
+        // one block to the next; the empty text at the end ends it.
+        auto piece = [](SpellingList list) -> Command::Piece {
+            return [encoder = std::make_shared<SpellingEncoder>(list)](TextView t) {
+                Text out;
+                if (t.empty())
+                    encoder->Finish(out);
+                else
+                    encoder->Feed(t, out);
+                return out;
+            };
+        };
+        return std::vector<Command::Piece>{piece(international), piece(german)};
     };
     spell.writes = [](const Args& a) {
         // A character counts as skipped when either list has no word for it;

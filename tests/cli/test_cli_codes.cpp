@@ -3,11 +3,13 @@
 
 #include <cctype>
 #include <sstream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "cli/cli.h"
 #include "cli/cli_run.h"
+#include "cli/io.h"
 #include "core/codes/ascii_codes.h"
 #include "core/codes/spelling.h"
 #include "core/codes/teleprinter.h"
@@ -109,6 +111,20 @@ TEST(CliCodes, PipesGiveTheTextBackWithOneNewline) {
     }
     const CliRun spelled = Cli({"spell", "--german", "din5009"}, "K\xC3\xB6ln\n");
     EXPECT_EQ(Cli({"spell-decode"}, spelled.out.substr(spelled.out.find('\n') + 1)).out, "K\xC3\x96LN\n");
+}
+
+// The spelling of DIN 5009 of 1983 carries a letter group across the
+// blocks the input is read in: cut after S, after SC, and after C.
+TEST(CliCodes, SpellingCarriesLetterGroupsAcrossBlocks) {
+    for (const auto& [before, group, word] :
+         {std::tuple{1, "SCH", "SCHULE "}, std::tuple{2, "SCH", "SCHULE "}, std::tuple{1, "CH", "CHARLOTTE "}}) {
+        const std::string input = std::string(cli::BlockReader::kBlockSize - before, 'a') + group + "a";
+        const CliRun r = Cli({"spell", "--raw", "--german", "din5009"}, input);
+        const std::size_t german = r.out.find('\0') + 1;
+        EXPECT_EQ(r.out.substr(german, 6), "ANTON ");
+        EXPECT_EQ(r.out.substr(r.out.size() - std::string(word).size() - 6), std::string(word) + "ANTON ") << group;
+        EXPECT_EQ(r.out.size() - german, 6 * (input.size() - std::string(group).size()) + std::string(word).size());
+    }
 }
 
 TEST(CliCodes, DecodersWarnWhenNothingIsDecoded) {

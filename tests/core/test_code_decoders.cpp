@@ -487,6 +487,45 @@ TEST(SpellingEncode, StandardAlphabets) {
     EXPECT_TRUE(SpellingWrites(SpellingList::Din5009)[0xE4]);
 }
 
+// DIN 5009 of 1983 spells SCH and CH as one word each, the longer group
+// first; DIN 5009:2022 has no such words. The streaming encoder against the
+// literal greedy scan, in pieces cut anywhere.
+TEST(SpellingEncode, LetterGroupsOfDin5009) {
+    EXPECT_EQ(SpellInList("Schach", SpellingList::Din5009), "SCHULE ANTON CHARLOTTE ");
+    EXPECT_EQ(SpellInList("SC sch cHs", SpellingList::Din5009), "SAMUEL C\xC4SAR SCHULE CHARLOTTE SAMUEL ");
+    EXPECT_EQ(SpellInList("Schach", SpellingList::Din5009of2022),
+              "SALZWEDEL CHEMNITZ HAMBURG AACHEN CHEMNITZ HAMBURG ");
+    auto slow = [](TextView text) {
+        Text out;
+        for (std::size_t i = 0; i < text.size();) {
+            if (Upper(text.substr(i, 3)) == "SCH") {
+                out += "SCHULE ";
+                i += 3;
+            } else if (Upper(text.substr(i, 2)) == "CH") {
+                out += "CHARLOTTE ";
+                i += 2;
+            } else {
+                out += SpellingWordIn(SpellingList::Din5009, text[i++]);
+            }
+        }
+        return out;
+    };
+    std::mt19937 rng(5009);
+    for (int round = 0; round < 400; ++round) {
+        const Text text = RandomText(rng, "SCHschA \xE4\r\n", rng() % 40);
+        SpellingEncoder encoder(SpellingList::Din5009);
+        Text pieces;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t n = std::min<std::size_t>(rng() % 4, text.size() - at);
+            encoder.Feed(TextView(text).substr(at, n), pieces);
+            at += n;
+        }
+        encoder.Finish(pieces);
+        ASSERT_EQ(pieces, slow(text)) << text;
+        ASSERT_EQ(SpellInList(text, SpellingList::Din5009), pieces) << text;
+    }
+}
+
 TEST(SpellingDecode, MatchesTheOracleAndRoundTrips) {
     std::mt19937 rng(7);
     std::vector<Text> words = {"Tango",   "xyz",      "C\xC4SAR",     "caesar",      "",        "\xE4",

@@ -105,8 +105,11 @@ struct Reading {
     TextView word;
     TextView text;
 };
+// DIN 5009 of 1983 spells the letter groups CH and SCH as one word each.
+constexpr TextView kCharlotte = "CHARLOTTE ";
+constexpr TextView kSchule = "SCHULE ";
 constexpr Reading kFurtherReadings[] = {
-    {"ALPHA", "A"}, {"JULIET", "J"}, {"XRAY", "X"}, {"WHISKY", "W"}, {"CHARLOTTE", "CH"}, {"SCHULE", "SCH"},
+    {"ALPHA", "A"}, {"JULIET", "J"}, {"XRAY", "X"}, {"WHISKY", "W"}, {kCharlotte, "CH"}, {kSchule, "SCH"},
 };
 // DIN 5009:2022 spells an umlaut as UMLAUT and the city of its vowel.
 constexpr TextView kUmlautWord = "UMLAUT";
@@ -276,8 +279,62 @@ TextView SpellingWordIn(SpellingList list, char c) { return ListTablesOf(list).c
 
 Text SpellInList(TextView text, SpellingList list) {
     Text out;
-    ListTablesOf(list).codes.AppendCodes(text, out);
+    SpellingEncoder encoder(list);
+    encoder.Feed(text, out);
+    encoder.Finish(out);
     return out;
+}
+
+void SpellingEncoder::Encode(TextView text, bool last, Text& out) {
+    const ByteCodeTable<24>& codes = ListTablesOf(list_).codes;
+    if (list_ != SpellingList::Din5009) {
+        codes.AppendCodes(text, out);
+        return;
+    }
+    // Every S and C looks at the letters after it; -1: the text ends before
+    // they decide.
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; };
+    auto groupAt = [&](std::size_t i) -> int {
+        const std::size_t length = upper(text[i]) == 'S' ? 3 : 2;
+        for (std::size_t k = 1; k < length; ++k) {
+            if (i + k >= text.size()) return last ? 0 : -1;
+            if (upper(text[i + k]) != (length - k == 2 ? 'C' : 'H')) return 0;
+        }
+        return static_cast<int>(length);
+    };
+    out.reserve(out.size() + codes.CodedLength(CountBytes(text)));  // the groups write less
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = upper(text[i]);
+        const int group = c == 'S' || c == 'C' ? groupAt(i) : 0;
+        if (group < 0) {
+            carry_.assign(text.substr(i));
+            return;
+        }
+        if (group == 0) {
+            out.append(codes[Byte(text[i])]);
+            ++i;
+        } else {
+            out.append(group == 3 ? kSchule : kCharlotte);
+            i += static_cast<std::size_t>(group);
+        }
+    }
+}
+
+void SpellingEncoder::Feed(TextView piece, Text& out) {
+    if (carry_.empty()) {
+        Encode(piece, false, out);
+        return;
+    }
+    Text joined = std::move(carry_);
+    carry_.clear();
+    joined.append(piece);
+    Encode(joined, false, out);
+}
+
+void SpellingEncoder::Finish(Text& out) {
+    Text rest = std::move(carry_);
+    carry_.clear();
+    Encode(rest, true, out);
 }
 
 std::array<bool, 256> SpellingWrites(SpellingList list) { return ListTablesOf(list).writes; }

@@ -36,8 +36,25 @@ enum class SpellingList { ProgramInternational, ProgramGerman, Icao, Din5009, Di
 
 // The word of `c` in `list`, with its trailing space; empty when none.
 TextView SpellingWordIn(SpellingList list, char c);
-// The words of the characters of `text` in `list`, in text order.
+// The words of the characters of `text` in `list`, in text order. DIN 5009
+// of 1983 spells the letter groups SCH and CH (any case) as SCHULE and
+// CHARLOTTE, the longer group first.
 Text SpellInList(TextView text, SpellingList list);
+
+// The same for a text arriving in pieces: a piece that ends in what may
+// start a letter group (S, SC, C) holds it back for the next piece.
+class SpellingEncoder {
+public:
+    explicit SpellingEncoder(SpellingList list) : list_(list) {}
+    void Feed(TextView piece, Text& out);
+    // Writes what the last piece held back.
+    void Finish(Text& out);
+
+private:
+    void Encode(TextView text, bool last, Text& out);
+    SpellingList list_;
+    Text carry_;
+};
 // Which bytes `list` spells.
 std::array<bool, 256> SpellingWrites(SpellingList list);
 
