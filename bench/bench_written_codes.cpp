@@ -105,8 +105,9 @@ void BM_EncodeBrailleUnicodeGerman(benchmark::State& s) {
 }
 void BM_DecodeBrailleUnicode(benchmark::State& s) {
     static const Text input = [] {
+        // Spaces are blank cells: cut before the last cell that does not fit.
         std::string t = EncodeBrailleUnicode(TextView(SignText()).substr(0, kSize / 3));
-        t.resize(t.rfind(' ', kSize - 1) + 1);
+        t.resize(t.rfind("\xE2\xA0", kSize - 3));
         return t;
     }();
     Run(s, input, [](TextView t) { return DecodeBrailleUtf8(t); });
@@ -120,6 +121,10 @@ void BM_DecodeTeleprinterShifts(benchmark::State& s) {
 }
 void BM_SpellStandard(benchmark::State& s) {
     Run(s, GermanText(), [](TextView t) { return SpellInList(t, SpellingList::Din5009of2022); });
+}
+// DIN 5009 of 1983: SCH and CH looked for at every S and C.
+void BM_SpellDin5009Groups(benchmark::State& s) {
+    Run(s, GermanText(), [](TextView t) { return SpellInList(t, SpellingList::Din5009); });
 }
 void BM_DecodeStandardSpelling(benchmark::State& s) {
     static const Text input = [] {
@@ -158,6 +163,7 @@ BENCHMARK(BM_DecodeBrailleUnicode)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMilli
 BENCHMARK(BM_EncodeTeleprinterFigures)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeTeleprinterShifts)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpellStandard)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpellDin5009Groups)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeStandardSpelling)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeMorse)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBraille)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);

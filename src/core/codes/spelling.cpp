@@ -285,6 +285,13 @@ Text SpellInList(TextView text, SpellingList list) {
     return out;
 }
 
+// The letters that may start a letter group of DIN 5009 of 1983.
+constexpr std::array<bool, 256> kGroupStart = [] {
+    std::array<bool, 256> t{};
+    t['S'] = t['s'] = t['C'] = t['c'] = true;
+    return t;
+}();
+
 void SpellingEncoder::Encode(TextView text, bool last, Text& out) {
     const ByteCodeTable<24>& codes = ListTablesOf(list_).codes;
     if (list_ != SpellingList::Din5009) {
@@ -303,21 +310,22 @@ void SpellingEncoder::Encode(TextView text, bool last, Text& out) {
         return static_cast<int>(length);
     };
     out.reserve(out.size() + codes.CodedLength(CountBytes(text)));  // the groups write less
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = upper(text[i]);
-        const int group = c == 'S' || c == 'C' ? groupAt(i) : 0;
+    // The runs between the letters S and C go through the table at once.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!kGroupStart[Byte(text[i])]) continue;
+        const int group = groupAt(i);
+        if (group == 0) continue;
+        codes.AppendCodes(text.substr(run, i - run), 0, out);
         if (group < 0) {
             carry_.assign(text.substr(i));
             return;
         }
-        if (group == 0) {
-            out.append(codes[Byte(text[i])]);
-            ++i;
-        } else {
-            out.append(group == 3 ? kSchule : kCharlotte);
-            i += static_cast<std::size_t>(group);
-        }
+        out.append(group == 3 ? kSchule : kCharlotte);
+        i += static_cast<std::size_t>(group) - 1;
+        run = i + 1;
     }
+    codes.AppendCodes(text.substr(run), 0, out);
 }
 
 void SpellingEncoder::Feed(TextView piece, Text& out) {
