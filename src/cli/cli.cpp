@@ -55,10 +55,11 @@ void PrintOverview(std::ostream& out) {
         << "lettrix-cli --help and lettrix-cli --version describe the program.\n\n"
         << "Without --raw the input is UTF-8 text: it becomes Windows-1252 (a character\n"
         << "without a byte becomes '?' and is named on standard error; an encoder\n"
-        << "leaves it out), its line breaks become CR LF, and each result\n"
-        << "is written as UTF-8 with LF line ends on a line of its own. A decoder reads\n"
-        << "over the spaces and line breaks at the very end of its input, so that\n"
-        << "'lettrix-cli morse | lettrix-cli morse-decode' gives the text back exactly.\n\n"
+        << "leaves it out and names it, a decoder keeps it as [?]), its line breaks\n"
+        << "become CR LF, and each result is written as UTF-8 with LF line ends on a\n"
+        << "line of its own. A decoder reads over the spaces and line breaks at the\n"
+        << "very end of its input, so that 'lettrix-cli morse | lettrix-cli\n"
+        << "morse-decode' gives the text back exactly.\n\n"
         << "An encoder names the characters it has no code for on standard error, a\n"
         << "line break as one character, and still exits with 0.\n\n"
         << "Exit codes: 0 done; 1 a warning of the program (nothing to decode, or an\n"
@@ -394,11 +395,12 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
 
     const std::unique_ptr<Input> input = !file || *file == "-" ? StandardInput(in, inFd) : OpenFile(*file);
     // An encoder leaves out the characters without a Windows-1252 byte and
-    // names them among its skipped ones; every other command reads them as
-    // '?' and names them in a note of its own.
+    // names them among its skipped ones (morse-sound among the characters it
+    // cannot sound). The decoders read them as '?', which stays in brackets
+    // and counts in their note; every other command names them in a note.
     input->dropUnmapped = static_cast<bool>(command->writes);
     const int code = Convert(*command, args, *input, output, err);
-    if (!command->writes) ReportUnmapped(command->name, input->unmapped, err);
+    if (!command->writes && !command->write) ReportUnmapped(command->name, input->unmapped, err);
     return code;
 }
 

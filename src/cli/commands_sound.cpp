@@ -38,8 +38,9 @@ std::string CheckSoundOptions(const Args& a) {
 // text only: the sound is made and written piece by piece).
 int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::ostream& err) {
     const sound::MorseSoundSettings settings = SettingsOf(a);
+    input.dropUnmapped = true;  // characters outside Windows-1252 are not sounded as '?'
     const Text text = ReadWholeText(input, a.raw);
-    if (text.empty()) {
+    if (text.empty() && input.unmapped.count == 0) {
         err << Cp1252ToUtf8(messages::kEmptyInput) << "\n";
         return 1;
     }
@@ -75,12 +76,13 @@ int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::os
         out.Write(std::string_view(bytes.data(), 2 * n));
     }
     out.Flush();
-    if (size.skipped > 0)
-        err << "lettrix-cli morse-sound: " << size.skipped
-            << (size.skipped == 1 ? " Zeichen hat keinen MORSE-Code und wurde \xC3\xBC"
-                                    "bersprungen.\n"
-                                  : " Zeichen haben keinen MORSE-Code und wurden \xC3\xBC"
-                                    "bersprungen.\n");
+    const std::size_t skipped = size.skipped + input.unmapped.count;
+    if (skipped > 0)
+        err << "lettrix-cli morse-sound: " << skipped
+            << (skipped == 1 ? " Zeichen hat keinen MORSE-Code und wurde \xC3\xBC"
+                               "bersprungen.\n"
+                             : " Zeichen haben keinen MORSE-Code und wurden \xC3\xBC"
+                               "bersprungen.\n");
     return 0;
 }
 

@@ -324,6 +324,12 @@ TEST(CliCodes, WrittenCodesBothWays) {
          ". ...--.. ..--.. \n",
          "lettrix-cli morse: 3 Zeichen haben keinen Code und wurden \xC3\xBC"
          "bersprungen: U+03A9 U+1F600 (nicht in Windows-1252)\n"},
+        // A decoder reads such a character as '?', kept in brackets.
+        {{"morse-decode"},
+         "... \xCE\xA9",
+         0,
+         "S[?]\n",
+         "1 Zeichen ist unbekannt und steht in eckigen Klammern in der Ausgabe.\n"},
         {{"ascii", "--hex"},
          "\xCE\xA9",
          0,

@@ -43,13 +43,14 @@ TEST(CliSound, WritesTheWavFileOfTheGeneratorWithTheOptionsGiven) {
     ASSERT_EQ(set.code, 0) << set.err;
     EXPECT_EQ(set.out, ExpectedWav("CQ DE DL1ABC", sound::MorseSoundSettings{30, 12, 550, 48000}));
 
-    // Characters without a code are skipped and counted on standard error.
-    const CliRun skipped = Cli({"morse-sound"}, "Grüße, Köln! #");
+    // Characters without a code are skipped and counted on standard error;
+    // one outside Windows-1252 too, not sounded as '?'.
+    const CliRun skipped = Cli({"morse-sound"}, "Grüße, Köln! #\xCE\xA9");
     EXPECT_EQ(skipped.code, 0);
     EXPECT_EQ(skipped.out, ExpectedWav("GR\xDC\xDF"
                                        "E, K\xD6LN",
                                        sound::MorseSoundSettings{}));
-    EXPECT_EQ(skipped.err, "lettrix-cli morse-sound: 2 Zeichen haben keinen MORSE-Code und wurden \xC3\xBC"
+    EXPECT_EQ(skipped.err, "lettrix-cli morse-sound: 3 Zeichen haben keinen MORSE-Code und wurden \xC3\xBC"
                            "bersprungen.\n");
 }
 
