@@ -12,12 +12,14 @@
 #include <QMessageBox>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <array>
 #include <new>
 #include <utility>
 
 #include "app/Form1.h"
 #include "charts/CodeTables.h"
 #include "core/codes/braille.h"
+#include "core/codes/code_table.h"
 #include "core/codes/morse.h"
 #include "core/codes/spelling.h"
 #include "core/codes/teleprinter.h"
@@ -295,18 +297,29 @@ void TForm1::addCodeMenu() {
         TextView one;
         TextView many;
     };
-    auto encoder = [this](const char* name, const QString& entry, const QString& caption, Text (*encode)(TextView)) {
-        AddAction(MenuCodes, name, entry, [this, caption, encode] {
+    // Nothing is left out in silence: the characters without a code are
+    // named in a warning after the result.
+    auto warnOfSkipped = [](TextView pane, const std::array<bool, 256>& writes) {
+        if (const lettrix::SkippedText skipped = lettrix::FindSkipped(pane, writes); skipped.count > 0)
+            platform::MessageBoxWarning(messages::SkippedCharacters(skipped.count, skipped.names));
+    };
+    auto emptyPane = [this] {
+        // As the cleaning: nothing to convert, and no stale result.
+        Memo2->clear();
+        Memo2->hide();
+        Edit2->setText("0");
+        platform::MessageBoxWarning(messages::kEmptyInput);
+    };
+    auto encoder = [this, warnOfSkipped, emptyPane](const char* name, const QString& entry, const QString& caption,
+                                                    Text (*encode)(TextView), std::array<bool, 256> (*writes)()) {
+        AddAction(MenuCodes, name, entry, [this, caption, encode, writes, warnOfSkipped, emptyPane] {
             const Text pane = Memo1->text();
             if (pane.empty()) {
-                // As the cleaning: nothing to convert, and no stale result.
-                Memo2->clear();
-                Memo2->hide();
-                Edit2->setText("0");
-                platform::MessageBoxWarning(messages::kEmptyInput);
+                emptyPane();
                 return;
             }
             showCodeResult(caption, encode(pane));
+            warnOfSkipped(pane, writes());
         });
     };
     auto decoder = [this](const Decoder& d) {
@@ -329,11 +342,12 @@ void TForm1::addCodeMenu() {
                 platform::MessageBoxWarning(messages::UnknownTokens(decoded.unknown, d.one, d.many));
         });
     };
-    encoder("ActionMorse", QStringLiteral("Text zu &MORSE-Code"), QStringLiteral("MORSE-Code"), &lettrix::EncodeMorse);
+    encoder("ActionMorse", QStringLiteral("Text zu &MORSE-Code"), QStringLiteral("MORSE-Code"), &lettrix::EncodeMorse,
+            &lettrix::MorseWrites);
     decoder({"ActionMorseDecode", QStringLiteral("MORSE-Code zu &Text"), QStringLiteral("MORSE-Code"),
              &lettrix::DecodeMorse, messages::kNoMorse, "Zeichen", "Zeichen"});
     encoder("ActionBraille", QStringLiteral("Text zu B&raille-Punkten"), QStringLiteral("Braille-Schrift"),
-            &lettrix::EncodeBrailleDots);
+            &lettrix::EncodeBrailleDots, &lettrix::BrailleWrites);
     decoder({"ActionBrailleDecode", QStringLiteral("Braille-&Punkte zu Text"), QStringLiteral("Braille-Schrift"),
              &lettrix::DecodeBraille, messages::kNoBraille, "Zelle", "Zellen"});
     MenuCodes->addSeparator();
@@ -352,4 +366,35 @@ void TForm1::addCodeMenu() {
     decoder({"ActionSpellDecode", QStringLiteral("B&uchstabier-Alphabete zu Text"),
              QStringLiteral("Buchstabieralphabete"), &lettrix::DecodeSpelling, messages::kNoSpelling, "Wort",
              "W\xF6rter"});
+    // The standard spelling alphabets: ICAO in the first pane, DIN 5009 in
+    // the second. The button keeps the program's own lists.
+    QMenu* standards = MenuCodes->addMenu(QStringLiteral("Text &buchstabieren nach Norm"));
+    standards->setObjectName(QStringLiteral("MenuSpellStandard"));
+    standards->setAccessibleName(QStringLiteral("Text buchstabieren nach Norm"));
+    auto spellStandard = [this, standards, warnOfSkipped, emptyPane](const char* name, const QString& entry,
+                                                                     lettrix::SpellingList german) {
+        AddAction(standards, name, entry, [this, german, warnOfSkipped, emptyPane] {
+            const Text pane = Memo1->text();
+            if (pane.empty()) {
+                emptyPane();
+                return;
+            }
+            Text first = lettrix::SpellInList(pane, lettrix::SpellingList::Icao);
+            Label1->setCaption(QStringLiteral("Buchstabieralphabete"));
+            Edit2->setText(lettrix::DecimalText(first.size()));
+            Memo2->show();
+            Memo3->show();
+            Memo2->setText(std::move(first));
+            Memo3->setText(lettrix::SpellInList(pane, german));
+            // Characters that either alphabet cannot spell are named.
+            const auto icao = lettrix::SpellingWrites(lettrix::SpellingList::Icao);
+            auto both = lettrix::SpellingWrites(german);
+            for (std::size_t b = 0; b < both.size(); ++b) both[b] = both[b] && icao[b];
+            for (unsigned char c : {' ', '\t', '\r', '\n'}) both[c] = true;
+            warnOfSkipped(pane, both);
+        });
+    };
+    spellStandard("ActionSpellDin5009", QStringLiteral("ICAO und DIN 5009 (&1983)"), lettrix::SpellingList::Din5009);
+    spellStandard("ActionSpellDin5009of2022", QStringLiteral("ICAO und DIN 5009:&2022"),
+                  lettrix::SpellingList::Din5009of2022);
 }

@@ -16,6 +16,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "core/codes/ascii_codes.h"
@@ -83,7 +85,7 @@ QTableWidget* PolybiusSquare(const QString& name, int size, TextView (*pair)(cha
     return table;
 }
 
-QString CharacterName(char c) { return c == ' ' ? QStringLiteral("Leerzeichen") : QString(QChar(c)); }
+QString CharacterName(char c) { return c == ' ' ? QStringLiteral("Leerzeichen") : Q(TextView(&c, 1)); }
 
 // The character column of the ASCII page: the character, or the name of a
 // code that prints nothing. DEL (127) and the five codes of 128-159 that
@@ -140,29 +142,69 @@ TCodeTables::TCodeTables(QWidget* parent) : QWidget(parent, Qt::Window) {
     pages_->addTab(PolybiusSquare(QStringLiteral("Polybius 6 x 6"), 6, &lettrix::Polybius6Pair),
                    QStringLiteral("Polybius 6 \u00D7 6"));
 
+    // The program's two lists, and beside them the standard alphabets.
+    const TextView spelled = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC4\xD6\xDC\xDF";
     auto* spelling =
         NewTable(QStringLiteral("Buchstabier-Alphabete"),
-                 {QStringLiteral("Buchstabe"), QStringLiteral("International"), QStringLiteral("Deutsch")}, 26);
-    for (int i = 0; i < 26; ++i) {
-        const char c = static_cast<char>('A' + i);
+                 {QStringLiteral("Buchstabe"), QStringLiteral("International"), QStringLiteral("Deutsch"),
+                  QStringLiteral("ICAO"), QStringLiteral("DIN 5009 (1983)"), QStringLiteral("DIN 5009:2022")},
+                 static_cast<int>(spelled.size()));
+    for (int i = 0; i < static_cast<int>(spelled.size()); ++i) {
+        const char c = spelled[static_cast<std::size_t>(i)];
         const lettrix::SpellingWords words = lettrix::SpellingWordsOf(c);
-        SetCell(spelling, i, 0, QString(QChar(c)));
+        SetCell(spelling, i, 0, Q(TextView(&c, 1)));
         SetCell(spelling, i, 1, Trimmed(words.international));
         SetCell(spelling, i, 2, Trimmed(words.german));
+        int column = 3;
+        for (auto list :
+             {lettrix::SpellingList::Icao, lettrix::SpellingList::Din5009, lettrix::SpellingList::Din5009of2022})
+            SetCell(spelling, i, column++, Trimmed(lettrix::SpellingWordIn(list, c)));
     }
     pages_->addTab(spelling, QStringLiteral("Buchstabier-Alphabete"));
 
-    const TextView teleprinterCharacters = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    // The letters case, then the figures case of ITA2 (the CCITT-2 groups
+    // after FIGS; CCITT-1 shares its digits' groups with letters), then the
+    // control groups.
+    const TextView teleprinterCharacters = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-?:().,'=/+\x07";
+    struct Control {
+        const char* name;
+        const char* ccitt2;
+        const char* ccitt1;
+    };
+    const Control controls[] = {{"Buchstaben (LTRS)", "11111", "10000"},
+                                {"Ziffern (FIGS)", "11011", "01000"},
+                                {"Wagenr\u00FCcklauf (CR)", "00010", ""},
+                                {"Zeilenvorschub (LF)", "01000", ""},
+                                {"Wer da? (WRU)", "", ""}};
+    const int teleprinterRows = static_cast<int>(teleprinterCharacters.size() + std::size(controls));
     auto* teleprinter = NewTable(QStringLiteral("Fernschreib-Codes"),
                                  {QStringLiteral("Zeichen"), QStringLiteral("CCITT-2"),
                                   QStringLiteral("CCITT-2 gespiegelt"), QStringLiteral("CCITT-1")},
-                                 static_cast<int>(teleprinterCharacters.size()));
+                                 teleprinterRows);
     for (int i = 0; i < static_cast<int>(teleprinterCharacters.size()); ++i) {
         const char c = teleprinterCharacters[static_cast<std::size_t>(i)];
-        SetCell(teleprinter, i, 0, CharacterName(c));
-        SetCell(teleprinter, i, 1, Q(lettrix::TeleprinterGroup(lettrix::TeleprinterCode::Ccitt2, c)));
-        SetCell(teleprinter, i, 2, Q(lettrix::TeleprinterGroup(lettrix::TeleprinterCode::Ccitt2Mirrored, c)));
+        const bool figure = (c < 'A' || c > 'Z') && c != ' ';
+        auto group = [&](lettrix::TeleprinterCode code) {
+            const TextView letters = lettrix::TeleprinterGroup(code, c);
+            if (!letters.empty() || !figure) return Q(letters);
+            const TextView figures = lettrix::TeleprinterFigureGroup(code, c);
+            return figures.empty() ? QString() : QStringLiteral("FIGS + %1").arg(Q(figures));
+        };
+        SetCell(teleprinter, i, 0, c == '\x07' ? QStringLiteral("Klingel (BELL)") : CharacterName(c));
+        SetCell(teleprinter, i, 1, group(lettrix::TeleprinterCode::Ccitt2));
+        SetCell(teleprinter, i, 2, group(lettrix::TeleprinterCode::Ccitt2Mirrored));
         SetCell(teleprinter, i, 3, Q(lettrix::TeleprinterGroup(lettrix::TeleprinterCode::Ccitt1, c)));
+    }
+    for (std::size_t k = 0; k < std::size(controls); ++k) {
+        const int row = static_cast<int>(teleprinterCharacters.size() + k);
+        QString ccitt2 = QString::fromLatin1(controls[k].ccitt2);
+        if (ccitt2.isEmpty()) ccitt2 = QStringLiteral("FIGS + 10010");
+        QString mirrored = ccitt2;
+        std::reverse(mirrored.end() - 5, mirrored.end());
+        SetCell(teleprinter, row, 0, QString::fromUtf8(controls[k].name));
+        SetCell(teleprinter, row, 1, ccitt2);
+        SetCell(teleprinter, row, 2, mirrored);
+        SetCell(teleprinter, row, 3, QString::fromLatin1(controls[k].ccitt1));
     }
     pages_->addTab(teleprinter, QStringLiteral("Fernschreib-Codes"));
 
@@ -263,7 +305,10 @@ QWidget* TCodeTables::signPage(int family) {
     scroll->setProperty("family", family);
     auto* keys = new QWidget;
     auto* grid = new QGridLayout(keys);
-    const TextView characters = lettrix::signal_codes::kSignalCharacters;
+    // The pictures' characters, then those the written code has besides.
+    Text characters(lettrix::signal_codes::kSignalCharacters);
+    if (family == lettrix::kFamilyMorse) characters += ":?'\"=+@\xC9\xC4\xD6\xDC\xDF";
+    if (family == lettrix::kFamilyBraille) characters += ":?!\"\xC4\xD6\xDC\xDF";
     int index = 0;
     for (char c : characters) {
         Text code;

@@ -8,7 +8,10 @@
 #include <stdexcept>
 
 #include "cli/io.h"
+#include "core/codes/code_table.h"
 #include "core/cp1252.h"
+#include "core/messages.h"
+#include "core/utf8_input.h"
 
 namespace lettrix::cli {
 namespace {
@@ -51,11 +54,18 @@ void PrintOverview(std::ostream& out) {
         << "  --help      describe the command\n\n"
         << "lettrix-cli --help and lettrix-cli --version describe the program.\n\n"
         << "Without --raw the input is UTF-8 text: it becomes Windows-1252 (a character\n"
-        << "without a byte becomes '?'), its line breaks become CR LF, and each result\n"
-        << "is written as UTF-8 on a line of its own.\n\n"
-        << "Exit codes: 0 done; 1 a warning of the program (empty input, nothing to\n"
-        << "decode), written to standard error; 2 a usage error, an unreadable file, a\n"
-        << "failed write or not enough memory, with the reason on standard error.\n"
+        << "without a byte becomes '?' and is named on standard error; an encoder\n"
+        << "leaves it out and names it, a decoder keeps it as [?]), its line breaks\n"
+        << "become CR LF, and each result is written as UTF-8 with LF line ends on a\n"
+        << "line of its own. A decoder reads over the spaces and line breaks at the\n"
+        << "very end of its input, so that 'lettrix-cli morse | lettrix-cli\n"
+        << "morse-decode' gives the text back exactly.\n\n"
+        << "An encoder names the characters it has no code for on standard error, a\n"
+        << "line break as one character, and still exits with 0.\n\n"
+        << "Exit codes: 0 done; 1 a warning of the program (nothing to decode, or an\n"
+        << "empty input where the program warns of one), written to standard error; 2 a\n"
+        << "usage error, an unreadable file, a failed write or not enough memory, with\n"
+        << "the reason on standard error.\n"
         << "Run 'lettrix-cli COMMAND --help' for a command's options.\n";
 }
 
@@ -159,10 +169,99 @@ bool ParseArguments(const Command& command, const std::vector<std::string>& argv
     return true;
 }
 
+// The names of the characters without a Windows-1252 byte: "U+03A9 U+1F600".
+std::string UnmappedNames(const Unmapped& unmapped) {
+    std::string names;
+    for (std::size_t i = 0; i < unmapped.namedCount; ++i) {
+        static const char kHex[] = "0123456789ABCDEF";
+        std::string digits;
+        for (char32_t cp = unmapped.named[i]; cp != 0 || digits.size() < 4; cp >>= 4)
+            digits.insert(digits.begin(), kHex[cp & 15]);
+        names += (names.empty() ? "U+" : " U+") + digits;
+    }
+    if (unmapped.more) names += " ...";
+    return names;
+}
+
+// Counts the characters of the input an encoder does not write. A line
+// break of the text (CR LF) counts as one character.
+class SkipCounter {
+public:
+    explicit SkipCounter(const std::array<bool, 256>& writes)
+        : writes_(writes), lineBreaks_(!writes['\r'] && !writes['\n']) {}
+    void Count(TextView block) {
+        const ByteCounts counts = CountBytes(block);
+        for (std::size_t b = 0; b < 256; ++b)
+            if (!writes_[b]) skipped_[b] += counts[b];
+        if (!lineBreaks_ || counts['\n'] == 0) {
+            afterCr_ = !block.empty() ? block.back() == '\r' : afterCr_;
+            return;
+        }
+        std::size_t pairs = 0;
+        for (std::size_t at = block.find('\n'); at != TextView::npos; at = block.find('\n', at + 1))
+            if (at > 0 ? block[at - 1] == '\r' : afterCr_) ++pairs;
+        skipped_['\r'] -= pairs;
+        skipped_['\n'] -= pairs;
+        breaks_ += pairs;
+        afterCr_ = block.back() == '\r';
+    }
+    // Names the skipped characters on `err`, the characters without a
+    // Windows-1252 byte among them: "lettrix-cli morse: 3 Zeichen haben
+    // keinen Code und wurden übersprungen: "#" Zeilenumbruch U+03A9 (nicht in
+    // Windows-1252)".
+    void Report(const std::string& command, const Unmapped& unmapped, std::ostream& err) const {
+        std::size_t total = breaks_ + unmapped.count;
+        Text names;
+        int named = 0;
+        auto add = [&](TextView name) {
+            if (++named > 8) return;
+            if (!names.empty()) names += ' ';
+            names += name;
+        };
+        for (std::size_t b = 0; b < 256; ++b) {
+            if (skipped_[b] == 0) continue;
+            total += skipped_[b];
+            if (b < 32 || b == 127) {
+                static const char kHex[] = "0123456789ABCDEF";
+                const char code[] = {'U', '+', '0', '0', kHex[b >> 4], kHex[b & 15]};
+                add(TextView(code, 6));
+            } else {
+                const char quoted[] = {'"', static_cast<char>(b), '"'};
+                add(TextView(quoted, 3));
+            }
+        }
+        if (breaks_ > 0) add("Zeilenumbruch");
+        if (named > 8) names += " ...";
+        if (unmapped.count > 0) {
+            if (!names.empty()) names += ' ';
+            names += UnmappedNames(unmapped) + " (nicht in Windows-1252)";
+        }
+        if (total == 0) return;
+        err << "lettrix-cli " << command << ": " << Cp1252ToUtf8(messages::SkippedCharacters(total, names)) << "\n";
+    }
+
+private:
+    std::array<bool, 256> writes_;
+    bool lineBreaks_;  // neither CR nor LF is written: a CR LF pair is one line break
+    ByteCounts skipped_{};
+    std::size_t breaks_ = 0;
+    bool afterCr_ = false;  // the last block ended with CR
+};
+
+// The note of a command that read characters without a Windows-1252 byte as '?'.
+void ReportUnmapped(const std::string& command, const Unmapped& unmapped, std::ostream& err) {
+    if (unmapped.count == 0) return;
+    err << "lettrix-cli " << command << ": " << unmapped.count
+        << (unmapped.count == 1 ? " Zeichen ist nicht in Windows-1252 und wurde als \"?\" gelesen: "
+                                : " Zeichen sind nicht in Windows-1252 und wurden als \"?\" gelesen: ")
+        << UnmappedNames(unmapped) << "\n";
+}
+
 // Converts and writes the input one block at a time. A second result needs
 // the input again: read again when it is a file, otherwise kept from the
 // first pass.
-void RunPiecewise(const std::vector<Command::Piece>& pieces, Input& input, bool raw, Output& out) {
+void RunPiecewise(const std::vector<Command::Piece>& pieces, Input& input, bool raw, Output& out,
+                  SkipCounter* skipped) {
     const bool rewindable = pieces.size() < 2 || input.Rewind();
     Text kept;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -170,14 +269,18 @@ void RunPiecewise(const std::vector<Command::Piece>& pieces, Input& input, bool 
         if (i > 0 && !rewindable) {
             for (std::size_t at = 0; at < kept.size(); at += BlockReader::kBlockSize)
                 out.WriteText(pieces[i](TextView(kept).substr(at, BlockReader::kBlockSize)), raw);
+            out.WriteText(pieces[i](TextView()), raw);
         } else {
             if (i > 0 && !input.Rewind()) throw IoError{"cannot read the input again"};
+            if (i > 0) input.unmapped = Unmapped{};  // the same characters once more
             BlockReader reader(input, raw);
             TextView block;
             while (reader.Next(block)) {
+                if (i == 0 && skipped != nullptr) skipped->Count(block);
                 out.WriteText(pieces[i](block), raw);
                 if (!rewindable && pieces.size() > 1) kept.append(block);
             }
+            out.WriteText(pieces[i](TextView()), raw);
         }
         if (!raw) out.Write("\n");
     }
@@ -186,23 +289,71 @@ void RunPiecewise(const std::vector<Command::Piece>& pieces, Input& input, bool 
 // Feeds the input to the command's scanner block by block, writing its
 // output as it comes. Returns false, having written nothing, for an empty
 // input when `warnIfEmpty`.
-bool RunScanner(TextScanner& scanner, Input& input, bool raw, bool warnIfEmpty, Output& out) {
+bool RunScanner(TextScanner& scanner, Input& input, bool raw, bool warnIfEmpty, Output& out, SkipCounter* skipped) {
     BlockReader reader(input, raw);
     TextView block;
     Text text;
     bool any = false;
+    auto write = [&] {
+        if (scanner.WritesUtf8())
+            out.Write(text);
+        else
+            out.WriteText(text, raw);
+    };
     while (reader.Next(block)) {
         any = true;
+        if (skipped != nullptr) skipped->Count(block);
         text.clear();
         scanner.Feed(block, text);
-        out.WriteText(text, raw);
+        write();
     }
     if (!any && warnIfEmpty) return false;
     text.clear();
     scanner.Finish(text);
-    out.WriteText(text, raw);
+    write();
     if (!raw) out.Write("\n");
     return true;
+}
+
+// Runs `command` on the input; returns the exit code.
+int Convert(const Command& command, Args& args, Input& input, Output& output, std::ostream& err) {
+    if (command.write) {
+        const int code = command.write(args, input, output, err);
+        output.Flush();
+        return code;
+    }
+    std::optional<SkipCounter> skipped;
+    if (command.writes) skipped.emplace(command.writes(args));
+    SkipCounter* const counter = skipped ? &*skipped : nullptr;
+    std::vector<Command::Piece> pieces;
+    if (command.piecewise) pieces = command.piecewise(args);
+    if (!pieces.empty()) {
+        RunPiecewise(pieces, input, args.raw, output, counter);
+    } else if (command.scanner) {
+        if (!RunScanner(*command.scanner(args), input, args.raw, !command.emptyWarning.empty(), output, counter)) {
+            output.Flush();
+            err << Cp1252ToUtf8(command.emptyWarning) << "\n";
+            return 1;
+        }
+    } else {
+        args.input = ReadWholeText(input, args.raw, command.inputLimit);
+        Result result = command.run(args);
+        Text().swap(args.input);
+        if (result.warning) {
+            output.Flush();
+            err << Cp1252ToUtf8(*result.warning) << "\n";
+            return 1;
+        }
+        for (std::size_t i = 0; i < result.texts.size(); ++i) {
+            if (i > 0 && args.raw) output.Write(std::string_view("\0", 1));
+            output.WriteText(result.texts[i], args.raw);
+            Text().swap(result.texts[i]);
+            if (!args.raw) output.Write("\n");
+        }
+    }
+    output.Flush();
+    if (skipped) skipped->Report(command.name, input.unmapped, err);
+    return 0;
 }
 
 int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& out, std::ostream& err, int inFd) {
@@ -243,37 +394,14 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
     }
 
     const std::unique_ptr<Input> input = !file || *file == "-" ? StandardInput(in, inFd) : OpenFile(*file);
-    if (command->write) {
-        const int code = command->write(args, *input, output, err);
-        output.Flush();
-        return code;
-    }
-    if (command->piecewise) {
-        RunPiecewise(command->piecewise(args), *input, args.raw, output);
-    } else if (command->scanner) {
-        if (!RunScanner(*command->scanner(args), *input, args.raw, !command->emptyWarning.empty(), output)) {
-            output.Flush();
-            err << Cp1252ToUtf8(command->emptyWarning) << "\n";
-            return 1;
-        }
-    } else {
-        args.input = ReadWholeText(*input, args.raw, command->inputLimit);
-        Result result = command->run(args);
-        Text().swap(args.input);
-        if (result.warning) {
-            output.Flush();
-            err << Cp1252ToUtf8(*result.warning) << "\n";
-            return 1;
-        }
-        for (std::size_t i = 0; i < result.texts.size(); ++i) {
-            if (i > 0 && args.raw) output.Write(std::string_view("\0", 1));
-            output.WriteText(result.texts[i], args.raw);
-            Text().swap(result.texts[i]);
-            if (!args.raw) output.Write("\n");
-        }
-    }
-    output.Flush();
-    return 0;
+    // An encoder leaves out the characters without a Windows-1252 byte and
+    // names them among its skipped ones (morse-sound among the characters it
+    // cannot sound). The decoders read them as '?', which stays in brackets
+    // and counts in their note; every other command names them in a note.
+    input->dropUnmapped = static_cast<bool>(command->writes);
+    const int code = Convert(*command, args, *input, output, err);
+    if (!command->writes && !command->write) ReportUnmapped(command->name, input->unmapped, err);
+    return code;
 }
 
 }  // namespace

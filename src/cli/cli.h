@@ -7,6 +7,7 @@
 // parses options, reads the input, converts it, and writes the result.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -63,6 +64,8 @@ public:
     virtual ~TextScanner() = default;
     virtual void Feed(TextView piece, Text& out) = 0;
     virtual void Finish(Text& out) = 0;
+    // True when the output is UTF-8 already (not a Windows-1252 text).
+    virtual bool WritesUtf8() const { return false; }
 };
 
 struct Command {
@@ -75,8 +78,10 @@ struct Command {
     // options, one function per result, such that converting the input piece
     // by piece and joining the pieces gives the whole result. The driver then
     // reads, converts and writes the input one block at a time, so neither
-    // the input nor the result ever sits in memory whole. Used instead of
-    // `run` when set.
+    // the input nor the result ever sits in memory whole. After the last
+    // block each function is called once more with an empty text, so that one
+    // that held back the end of a block (a possible letter group) writes it.
+    // Used instead of `run` when set.
     using Piece = std::function<Text(TextView)>;
     std::function<std::vector<Piece>(const Args&)> piecewise = {};
     // For a scan that looks back only a bounded distance: a fresh scanner for
@@ -87,6 +92,10 @@ struct Command {
     // The number of characters of the input the command looks at; the rest
     // is not read.
     std::size_t inputLimit = std::string::npos;
+    // For an encoder: which bytes it writes, given the options. The driver
+    // counts the other characters of the input and names them on standard
+    // error; the exit code stays 0.
+    std::function<std::array<bool, 256>(const Args&)> writes = {};
     // Checks the options together: a usage error message, or empty.
     std::function<std::string(const Args&)> checkOptions = {};
     // For a result that is no text (sound): reads the input and writes the

@@ -36,8 +36,9 @@ std::string CheckSoundOptions(const Args& a) {
 // text only: the sound is made and written piece by piece).
 int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::ostream& err) {
     const sound::MorseSoundSettings settings = SettingsOf(a);
+    input.dropUnmapped = true;  // characters outside Windows-1252 are not sounded as '?'
     const Text text = ReadWholeText(input, a.raw);
-    if (text.empty()) {
+    if (text.empty() && input.unmapped.count == 0) {
         err << Cp1252ToUtf8(messages::kEmptyInput) << "\n";
         return 1;
     }
@@ -65,9 +66,13 @@ int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::os
         });
         standardOutput.Flush();
     }
-    if (size.skipped > 0)
-        err << "lettrix-cli morse-sound: " << size.skipped << (size.skipped == 1 ? " character" : " characters")
-            << " without a Morse code skipped\n";
+    const std::size_t skipped = size.skipped + input.unmapped.count;
+    if (skipped > 0)
+        err << "lettrix-cli morse-sound: " << skipped
+            << (skipped == 1 ? " Zeichen hat keinen MORSE-Code und wurde \xC3\xBC"
+                               "bersprungen.\n"
+                             : " Zeichen haben keinen MORSE-Code und wurden \xC3\xBC"
+                               "bersprungen.\n");
     return 0;
 }
 
@@ -78,8 +83,8 @@ std::vector<Command> SoundCommands() {
     Command morseSound{
         "morse-sound",
         "write the text as Morse sound, a WAV file (16-bit mono PCM)",
-        "Keys the text as International Morse Code (the table of the Morse\n"
-        "pictures) on a sine tone with ITU timing: dot 1 unit, dash 3, gap in a\n"
+        "Keys the text as International Morse Code (ITU-R M.1677-1 and the\n"
+        "German signs) on a sine tone with ITU timing: dot 1 unit, dash 3, gap in a\n"
         "letter 1, between letters 3, after each word 7; a unit lasts 1.2 / wpm\n"
         "seconds (\"PARIS\" = 50 units). Each tone rises and falls over 5 ms, so\n"
         "it does not click. Small letters sound as capitals; spaces, tabs and\n"

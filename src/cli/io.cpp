@@ -11,8 +11,6 @@
 #include <istream>
 #include <ostream>
 
-#include "core/utf8_input.h"
-
 namespace lettrix::cli {
 namespace {
 
@@ -86,7 +84,7 @@ std::unique_ptr<Input> StandardInput(std::istream& in, int fd) {
 }
 
 struct BlockReader::State {
-    State(Input& in, bool r) : input(in), raw(r) {}
+    State(Input& in, bool r) : input(in), raw(r), decoder(&in.unmapped, in.dropUnmapped) {}
     Input& input;
     bool raw;
     std::unique_ptr<char[]> buffer{new char[kBlockSize]};
@@ -130,7 +128,7 @@ Text ReadWholeText(Input& input, bool raw, std::size_t limit) {
         // byte with every LF that becomes CR LF.
         text.reserve(std::min(limit, raw ? size : size + size / 32 + 16));
     const std::unique_ptr<char[]> buffer(new char[BlockReader::kBlockSize]);
-    Utf8InputDecoder decoder;
+    Utf8InputDecoder decoder(&input.unmapped, input.dropUnmapped);
     while (text.size() < limit) {
         // Near the limit only about the bytes still needed are read (a few at
         // least, so that a UTF-8 sequence can end).
@@ -153,14 +151,50 @@ void Output::Check() {
     if (!out_) throw IoError{"cannot write the result: " + Reason(errno)};
 }
 
+void Output::WritePendingCr() {
+    if (!pendingCr_) return;
+    pendingCr_ = false;
+    errno = 0;
+    out_.put('\r');
+    Check();
+}
+
 void Output::Write(std::string_view bytes) {
+    WritePendingCr();
     errno = 0;
     out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     Check();
 }
 
 void Output::WriteText(TextView text, bool raw) {
-    if (raw || IsAscii(text)) {
+    if (raw) {
+        Write(text);
+        return;
+    }
+    if (text.empty()) return;
+    if (pendingCr_) {
+        pendingCr_ = false;
+        if (text.front() != '\n') Write("\r");
+    }
+    for (std::size_t at = 0;;) {
+        const std::size_t cr = text.find('\r', at);
+        if (cr == TextView::npos) {
+            WriteUtf8(text.substr(at));
+            return;
+        }
+        WriteUtf8(text.substr(at, cr - at));
+        if (cr + 1 == text.size()) {
+            pendingCr_ = true;
+            return;
+        }
+        if (text[cr + 1] != '\n') Write("\r");
+        at = cr + 1;
+    }
+}
+
+void Output::WriteUtf8(TextView text) {
+    if (text.empty()) return;
+    if (IsAscii(text)) {
         Write(text);
         return;
     }
@@ -174,6 +208,7 @@ void Output::WriteText(TextView text, bool raw) {
 }
 
 void Output::Flush() {
+    WritePendingCr();
     errno = 0;
     out_.flush();
     Check();

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/text.h"
+#include "core/utf8_input.h"
 
 namespace lettrix::cli {
 
@@ -27,6 +28,12 @@ public:
     virtual bool Rewind() = 0;
     // The number of bytes the input holds when known (a regular file), else 0.
     virtual std::size_t SizeHint() const = 0;
+
+    // UTF-8 input: the characters without a Windows-1252 byte that the
+    // readers below met. With `dropUnmapped` they leave them out (an encoder
+    // counts them among its skipped characters) instead of reading '?'.
+    Unmapped unmapped;
+    bool dropUnmapped = false;
 };
 
 // The file `path`, opened for reading; throws IoError with the system's reason.
@@ -60,15 +67,19 @@ Text ReadWholeText(Input& input, bool raw, std::size_t limit = std::string::npos
 class Output {
 public:
     explicit Output(std::ostream& out) : out_(out) {}
-    // The text as its bytes (`raw`) or in UTF-8.
+    // The text as its bytes (`raw`), or in UTF-8 with LF line ends: a CR LF
+    // pair becomes LF, also when a piece ends between the two.
     void WriteText(TextView text, bool raw);
     void Write(std::string_view bytes);
     void Flush();
 
 private:
     void Check();
+    void WriteUtf8(TextView text);
+    void WritePendingCr();
     std::ostream& out_;
-    std::string utf8_;  // reused for the UTF-8 form of each text
+    std::string utf8_;        // reused for the UTF-8 form of each text
+    bool pendingCr_ = false;  // a text ended with CR: an LF may follow
 };
 
 }  // namespace lettrix::cli

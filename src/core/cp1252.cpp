@@ -42,6 +42,7 @@ char UnicodeToCp1252(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
     for (std::size_t i = 0; i < kHigh.size(); ++i)
         if (kHigh[i] == cp) return static_cast<char>(0x80 + i);
+    if (cp == 0x1E9E) return '\xDF';  // the capital sharp s: Windows-1252 has only the small one
     return '?';
 }
 

@@ -28,4 +28,16 @@ inline Text UnknownTokens(std::size_t count, TextView one, TextView many) {
     t += " in eckigen Klammern in der Ausgabe.";
     return t;
 }
+
+// The note of an encoder that left out `count` characters without a code;
+// `characters` names each of them once.
+inline Text SkippedCharacters(std::size_t count, TextView characters) {
+    Text t = DecimalText(count);
+    t += count == 1 ? " Zeichen hat keinen Code und wurde \xFC"
+                      "bersprungen: "
+                    : " Zeichen haben keinen Code und wurden \xFC"
+                      "bersprungen: ";
+    t += characters;
+    return t;
+}
 }  // namespace lettrix::messages

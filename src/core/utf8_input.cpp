@@ -86,6 +86,21 @@ const ByteCodeTable<4>& Utf8Table() {
 
 }  // namespace
 
+void Unmapped::Add(char32_t codePoint) {
+    ++count;
+    for (std::size_t i = 0; i < namedCount; ++i)
+        if (named[i] == codePoint) return;
+    if (namedCount < kNamed)
+        named[namedCount++] = codePoint;
+    else
+        more = true;
+}
+
+bool Utf8InputDecoder::Unmappable(char32_t codePoint) {
+    record_->Add(codePoint);
+    return drop_;
+}
+
 std::size_t Utf8InputDecoder::Convert(std::string_view bytes, std::size_t from, bool last, Text& out) {
     // Converted into a small buffer that stays in the cache, then appended:
     // every input byte gives at most two bytes (LF becomes CR LF).
@@ -163,7 +178,13 @@ std::size_t Utf8InputDecoder::Convert(std::string_view bytes, std::size_t from, 
             i += length;
             const bool byteOrderMark = atStart_ && cp == 0xFEFF;
             atStart_ = false;
-            if (!byteOrderMark) put(p, cp == kMalformed ? '?' : UnicodeToCp1252(cp));
+            if (byteOrderMark) continue;
+            const char c = cp == kMalformed ? '?' : UnicodeToCp1252(cp);
+            if (c == '?' && cp != '?' && Unmappable(cp == kMalformed ? 0xFFFD : cp)) {
+                afterCr = false;
+                continue;
+            }
+            put(p, c);
         }
         out.append(buffer, static_cast<std::size_t>(p - buffer));
     }

@@ -106,6 +106,8 @@ private slots:
     void decoderThatFindsNothingLeavesNothingStale();
     void encoderOfAnEmptyPaneWarns();
     void unknownTokensAreCountedInTheWarning();
+    void encodersNameTheCharactersTheySkip();
+    void spellingAfterTheStandards();
     void aboutNamesVersionLicenceAndPictures();
     void codeTablesAndSignKeys();
     void codeTablesPrint();
@@ -425,12 +427,62 @@ void TestMenu::encoderOfAnEmptyPaneWarns() {
 void TestMenu::unknownTokensAreCountedInTheWarning() {
     MenuFixture app;
     TForm1& f = *app.form1;
-    app.setInput("Alpha Bravo Berta Charly");
+    app.setInput("Alpha Bravoo Berta Charly");
     app.trigger("ActionSpellDecode");
-    QCOMPARE(f.Memo2->text(), Text("A[Bravo]B[Charly]"));
+    QCOMPARE(f.Memo2->text(), Text("A[Bravoo]B[Charly]"));
     QCOMPARE(
         app.warnings.messages,
         QStringList{QStringLiteral("2 W\u00F6rter sind unbekannt und stehen in eckigen Klammern in der Ausgabe.")});
+}
+
+// Nothing is dropped in silence: the encoders write what they can and name
+// the rest in one warning.
+void TestMenu::encodersNameTheCharactersTheySkip() {
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    app.setInput("K\xF6ln? #1~#");
+    app.trigger("ActionMorse");
+    QCOMPARE(f.Memo2->text(), Text("-.- ---. .-.. -. ..--.. / .---- "));
+    QCOMPARE(app.warnings.messages,
+             QStringList{QStringLiteral("3 Zeichen haben keinen Code und wurden \u00FCbersprungen: # ~")});
+    app.warnings.messages.clear();
+    app.setInput("Stra\xDF"
+                 "e 12\t");
+    app.trigger("ActionBraille");
+    QCOMPARE(f.Memo2->text(), Text("23456 1235 1 2346 15 / 3456 1 12 "));
+    QCOMPARE(app.warnings.messages,
+             QStringList{QStringLiteral("1 Zeichen hat keinen Code und wurde \u00FCbersprungen: U+0009")});
+    app.warnings.messages.clear();
+    app.setInput("SOS");
+    app.trigger("ActionMorse");
+    QVERIFY(app.warnings.messages.isEmpty());
+}
+
+// The choice in the Codes menu spells after ICAO and DIN 5009 in the two
+// output panes; the button keeps the program's lists.
+void TestMenu::spellingAfterTheStandards() {
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    auto* menu = f.findChild<QMenu*>(QStringLiteral("MenuSpellStandard"));
+    QVERIFY(menu != nullptr);
+    QVERIFY(!menu->accessibleName().isEmpty());
+    app.setInput("J\xE4");
+    app.trigger("ActionSpellDin5009");
+    QCOMPARE(f.Memo2->text(), Text("JULIETT "));
+    QCOMPARE(f.Memo3->text(), Text("JULIUS \xC4RGER "));
+    QVERIFY(f.Memo2->isVisible());
+    QVERIFY(f.Memo3->isVisible());
+    QCOMPARE(app.warnings.messages,
+             QStringList{QStringLiteral("1 Zeichen hat keinen Code und wurde \u00FCbersprungen: \u00E4")});
+    app.warnings.messages.clear();
+    app.setInput("Vx");
+    app.trigger("ActionSpellDin5009of2022");
+    QCOMPARE(f.Memo2->text(), Text("VICTOR X-RAY "));
+    QCOMPARE(f.Memo3->text(), Text("V\xD6LKLINGEN XANTEN "));
+    QVERIFY(app.warnings.messages.isEmpty());
+    app.setInput("");
+    app.trigger("ActionSpellDin5009");
+    QCOMPARE(app.warnings.messages, QStringList{QStringLiteral("Die Eingabeseite darf nicht leer sein!")});
 }
 
 void TestMenu::aboutNamesVersionLicenceAndPictures() {
@@ -464,6 +516,27 @@ void TestMenu::codeTablesAndSignKeys() {
     QCOMPARE(square->item(1, 3)->text(), QStringLiteral("I/J"));
     auto* spelling = tables->findChild<QTableWidget*>(QStringLiteral("Buchstabier-Alphabete"));
     QCOMPARE(spelling->item(2, 2)->text(), QStringLiteral("C\u00C4SAR"));
+    // The standard alphabets beside the program's lists, the umlauts below.
+    QCOMPARE(spelling->item(9, 3)->text(), QStringLiteral("JULIETT"));
+    QCOMPARE(spelling->item(9, 4)->text(), QStringLiteral("JULIUS"));
+    QCOMPARE(spelling->item(9, 5)->text(), QStringLiteral("JENA"));
+    QCOMPARE(spelling->item(26, 0)->text(), QStringLiteral("\u00C4"));
+    QCOMPARE(spelling->item(26, 5)->text(), QStringLiteral("UMLAUT AACHEN"));
+    // ITA2: the figures case after FIGS, and the control groups.
+    auto* teleprinter = tables->findChild<QTableWidget*>(QStringLiteral("Fernschreib-Codes"));
+    QList<QStringList> rows;
+    for (int r = 0; r < teleprinter->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < teleprinter->columnCount(); ++c)
+            row << (teleprinter->item(r, c) != nullptr ? teleprinter->item(r, c)->text() : QString());
+        rows << row;
+    }
+    QVERIFY(rows.contains(QStringList{"1", "FIGS + 11101", "FIGS + 10111", "00100"}));
+    QVERIFY(rows.contains(QStringList{"?", "FIGS + 10011", "FIGS + 11001", ""}));
+    QVERIFY(rows.contains(QStringList{"Ziffern (FIGS)", "11011", "11011", "01000"}));
+    // The Morse page has keys for the signs without a picture too.
+    QVERIFY(tables->findChild<QToolButton*>(QStringLiteral("Sign%1_%2").arg(lettrix::kFamilyMorse).arg(int('?'))) !=
+            nullptr);
     for (QWidget* w : tables->findChildren<QWidget*>())
         if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QTableWidget*>(w) || qobject_cast<QTabWidget*>(w))
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));

@@ -223,13 +223,15 @@ void TestMorseSoundWindow::workingTextBeforeInputPane() {
 void TestMorseSoundWindow::charactersWithoutCodeAreSkippedAndCounted() {
     SoundFixture app;
     app.setInput("Gr\xFC\xDF"
-                 "e!");
+                 "e!#~");
     app.play->trigger();
     QCOMPARE(app.log.events, QStringList{"play"});
     QCOMPARE(app.warnings.messages,
              QStringList{QStringLiteral("3 Zeichen haben keinen MORSE-Code und werden \u00FCbersprungen.")});
-    QCOMPARE(app.log.current->pull(1 << 20), Expected("GRE", sound::MorseSoundSettings{}, 1 << 20));
-    app.setInput("E?");
+    QCOMPARE(app.log.current->pull(1 << 20), Expected("GR\xDC\xDF"
+                                                      "E",
+                                                      sound::MorseSoundSettings{}, 1 << 20));
+    app.setInput("E#");
     app.play->trigger();
     QCOMPARE(app.warnings.messages.last(),
              QStringLiteral("1 Zeichen hat keinen MORSE-Code und wird \u00FCbersprungen."));
@@ -245,7 +247,7 @@ void TestMorseSoundWindow::warningsAndNothingElse_data() {
                                                        static_cast<qsizetype>(lettrix::messages::kEmptyInput.size()))
                                 << 0;
     QTest::newRow("no character with a code")
-        << QByteArray("#+* \xE4") << 44100
+        << QByteArray("#%* \x80") << 44100
         << QString::fromLatin1(sound::kNothingToSound.data(), static_cast<qsizetype>(sound::kNothingToSound.size()))
         << 0;
     QTest::newRow("no sound device") << QByteArray("SOS") << 0 << kNoDevice << 1;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "core/text_file.h"
 
 namespace {
 
@@ -66,4 +67,10 @@ TEST(CliDocs, ManualPageAndCompletionNameEveryCommandAndOption) {
         }
     }
     for (const char* code : {".B 0\n", ".B 1\n", ".B 2\n"}) EXPECT_NE(page.find(code), std::string::npos);
+}
+
+TEST(CliDocs, EveryHelpTextIsUtf8) {
+    std::vector<std::vector<std::string>> calls = {{"--help"}, {"--version"}};
+    for (const std::string& command : ListedWords(Help({"--help"}), "Commands:")) calls.push_back({command, "--help"});
+    for (const auto& call : calls) EXPECT_TRUE(lettrix::IsValidUtf8(Help(call))) << call[0];
 }

@@ -43,11 +43,15 @@ TEST(CliSound, WritesTheWavFileOfTheGeneratorWithTheOptionsGiven) {
     ASSERT_EQ(set.code, 0) << set.err;
     EXPECT_EQ(set.out, ExpectedWav("CQ DE DL1ABC", sound::MorseSoundSettings{30, 12, 550, 48000}));
 
-    // Characters without a code are skipped and counted on standard error.
-    const CliRun skipped = Cli({"morse-sound"}, "Grüße, Köln!");
+    // Characters without a code are skipped and counted on standard error;
+    // one outside Windows-1252 too, not sounded as '?'.
+    const CliRun skipped = Cli({"morse-sound"}, "Grüße, Köln! #\xCE\xA9");
     EXPECT_EQ(skipped.code, 0);
-    EXPECT_EQ(skipped.out, ExpectedWav("GRE, KLN", sound::MorseSoundSettings{}));
-    EXPECT_EQ(skipped.err, "lettrix-cli morse-sound: 4 characters without a Morse code skipped\n");
+    EXPECT_EQ(skipped.out, ExpectedWav("GR\xDC\xDF"
+                                       "E, K\xD6LN",
+                                       sound::MorseSoundSettings{}));
+    EXPECT_EQ(skipped.err, "lettrix-cli morse-sound: 3 Zeichen haben keinen MORSE-Code und wurden \xC3\xBC"
+                           "bersprungen.\n");
 }
 
 TEST(CliSound, OutputFileInsteadOfStandardOutput) {
@@ -93,7 +97,7 @@ TEST(CliSound, UsageErrorsAndNothingToSound) {
          "lettrix-cli morse-sound: option --farnsworth needs a speed no higher than --wpm (20)\n"},
         {{"morse-sound", "--output"}, "E", 2, "lettrix-cli morse-sound: option --output needs a value FILE\n"},
         {{"morse-sound"}, "", 1, "Die Eingabeseite darf nicht leer sein!\n"},
-        {{"morse-sound"}, "#+*", 1, "Der Text enthält kein Zeichen, das einen MORSE-Code hat!\n"},
+        {{"morse-sound"}, "#%*", 1, "Der Text enthält kein Zeichen, das einen MORSE-Code hat!\n"},
     };
     for (const Case& c : cases) {
         const CliRun run = Cli(c.args, c.input);

@@ -178,11 +178,12 @@ TEST(MorseSound, SpacingSmallLettersAndCharactersWithoutCode) {
         std::size_t skipped;
     } cases[] = {
         {"paris", "PARIS", 0},
-        {"PA\xC4RIS", "PARIS", 1},       // Ä has no code in the table
+        {"PA\xC4RIS", "PA\xC4RIS", 0},   // Ä has its German sign .-.-
+        {"PA\x80RIS", "PARIS", 1},       // the euro sign has no code
         {" \t PARIS \r\n", "PARIS", 0},  // no silence before the first word, one gap after the last
         {"E  \r\nE", "E E", 0},
         {"E # E", "E E", 1},  // a word of characters without code leaves no gap
-        {"#\xE4?", "", 3},
+        {"#\xE4?~", "\xC4?", 2},
         {"", "", 0},
         {"   ", "", 0},
     };

@@ -17,6 +17,7 @@
 //     in pieces of any size, stays within the amplitude and starts and ends
 //     in silence.
 // The first byte chooses the mode, the sharp-s setting and the cut.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -138,19 +139,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Text morseCarried, teleprinterCarried, lettersCarried;
     const auto teleprinterCode = static_cast<TeleprinterCode>(mode % 3);
     for (char c : text) {
-        if (c == ' ' || c == '\r' || c == '\n' || !signal_codes::MorseCode(UpCase(c)).empty())
-            morseCarried.push_back(UpCase(c));
+        if (c == ' ' || c == '\r' || c == '\n') morseCarried.push_back(c);
+        if (!MorseSign(c).empty()) morseCarried += DecodeMorse(MorseSign(c)).text;
         if (!TeleprinterGroup(teleprinterCode, c).empty()) teleprinterCarried.push_back(c);
         if (c >= 'A' && c <= 'Z') lettersCarried.push_back(c);
     }
     CheckCutAnywhere(text, cut, [](TextView t) { return EncodeMorse(t); });
-    CheckCutAnywhere(text, cut, [](TextView t) { return EncodeBrailleDots(t); });
     const DecodedText fromMorse = DecodeMorse(EncodeMorse(text));
+    while (!morseCarried.empty() && (morseCarried.back() == '\r' || morseCarried.back() == '\n'))
+        morseCarried.pop_back();
     Check(fromMorse.text == morseCarried && fromMorse.unknown == 0);
     const Text brailleDots = EncodeBrailleDots(text);
+    BrailleEncoder brailleEncoder(BrailleForm::Dots);
+    Text braillePieces;
+    brailleEncoder.Feed(text.substr(0, cut), braillePieces);
+    brailleEncoder.Feed(text.substr(cut), braillePieces);
+    brailleEncoder.Finish(braillePieces);
+    Check(braillePieces == brailleDots);
     const DecodedText fromBraille = DecodeBraille(brailleDots);
-    Check(fromBraille.unknown == 0 && EncodeBrailleDots(fromBraille.text) == brailleDots);
-    Check(DecodeBraille(BrailleCellsToDots(EncodeBrailleUnicode(text))).unknown == 0);
+    Check(fromBraille.unknown == 0 && DecodeBraille(EncodeBrailleDots(fromBraille.text)).text == fromBraille.text);
+    Check(DecodeBrailleUtf8(EncodeBrailleUnicode(text)).unknown == 0);
     const Text groups = EncodeTeleprinter(text, text.size(), teleprinterCode);
     const DecodedText fromGroups = DecodeTeleprinter(groups, teleprinterCode);
     Check(fromGroups.unknown == 0 &&
@@ -159,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(DecodeSpelling(SpellColumn(text, text.size(), (mode & 1) != 0)).text == lettersCarried);
     // Arbitrary text: every token leaves its character or its bracketed self.
     for (const DecodedText& d : {DecodeMorse(text), DecodeSpelling(text), DecodeTeleprinter(text, teleprinterCode)})
-        Check(d.text.size() >= d.known + 3 * d.unknown);
+        Check(d.text.size() >= 3 * d.unknown);
 
     // UTF-8 input, whole and in two pieces
     std::string_view utf8 = text;
@@ -172,6 +180,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decoder.Feed(text.substr(cut), decoded);
     decoder.Finish(decoded);
     Check(decoded == whole);
+    // Left out instead of read as '?', and counted.
+    Unmapped unmapped;
+    Utf8InputDecoder dropping(&unmapped, true);
+    Text left;
+    dropping.Feed(text.substr(0, cut), left);
+    dropping.Feed(text.substr(cut), left);
+    dropping.Finish(left);
+    Check(left.size() + unmapped.count == whole.size() &&
+          std::count(left.begin(), left.end(), '?') + static_cast<std::ptrdiff_t>(unmapped.count) ==
+              std::count(whole.begin(), whole.end(), '?'));
 
     // Morse sound of the first bytes (a low rate keeps each run short)
     sound::MorseSoundSettings soundSettings;

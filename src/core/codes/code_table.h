@@ -61,6 +61,13 @@ public:
         return total;
     }
 
+    // How many bytes of a text whose bytes occur `counts` times have no code.
+    std::size_t Uncoded(const ByteCounts& counts) const {
+        std::size_t total = 0;
+        for (std::size_t b = 0; b < 256; ++b) total += lengths_[b] == 0 ? counts[b] : 0;
+        return total;
+    }
+
     // Appends to `out` the codes of every byte of `text`, in order.
     void AppendCodes(TextView text, Text& out) const { AppendCodes(text, CodedLength(CountBytes(text)), out); }
 
@@ -87,6 +94,35 @@ private:
     std::array<std::array<char, W>, 256> codes_{};
     std::array<unsigned char, 256> lengths_{};
 };
+
+// The characters of a text an encoder leaves out: how many, and each of them
+// once, in the order of their bytes, at most `named` of them ("? ~ ...";
+// control characters as "U+0009").
+struct SkippedText {
+    std::size_t count = 0;
+    Text names;
+};
+inline SkippedText FindSkipped(TextView text, const std::array<bool, 256>& writes, int named = 8) {
+    const ByteCounts counts = CountBytes(text);
+    SkippedText s;
+    int listed = 0;
+    for (std::size_t b = 0; b < 256; ++b) {
+        if (writes[b] || counts[b] == 0) continue;
+        s.count += counts[b];
+        if (listed++ == named) s.names += " ...";
+        if (listed > named) continue;
+        if (!s.names.empty()) s.names += ' ';
+        if (b < 32 || b == 127) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            s.names += "U+00";
+            s.names += kHex[b >> 4];
+            s.names += kHex[b & 15];
+        } else {
+            s.names += static_cast<char>(b);
+        }
+    }
+    return s;
+}
 
 // The first `count` characters of `text`, or all of it when `count` is larger:
 // positions beyond the end of a text have no character.

@@ -6,35 +6,82 @@
 
 #include "core/codes/code_table.h"
 #include "core/codes/tokens.h"
-#include "core/graphic/signal_tables.h"
 
 namespace lettrix {
 namespace {
 
-constexpr std::size_t kLongestSign = 6;
+struct MorseRow {
+    char character;
+    TextView sign;
+};
+
+// International Morse Code, ITU-R M.1677-1 (part I, 1.1 to 1.4), with the
+// German signs for the umlauts and \xDF and the common semicolon.
+constexpr MorseRow kMorseTable[] = {
+    {'A', ".-"},     {'B', "-..."},     {'C', "-.-."},    {'D', "-.."},     {'E', "."},       {'F', "..-."},
+    {'G', "--."},    {'H', "...."},     {'I', ".."},      {'J', ".---"},    {'K', "-.-"},     {'L', ".-.."},
+    {'M', "--"},     {'N', "-."},       {'O', "---"},     {'P', ".--."},    {'Q', "--.-"},    {'R', ".-."},
+    {'S', "..."},    {'T', "-"},        {'U', "..-"},     {'V', "...-"},    {'W', ".--"},     {'X', "-..-"},
+    {'Y', "-.--"},   {'Z', "--.."},     {'0', "-----"},   {'1', ".----"},   {'2', "..---"},   {'3', "...--"},
+    {'4', "....-"},  {'5', "....."},    {'6', "-...."},   {'7', "--..."},   {'8', "---.."},   {'9', "----."},
+    {'.', ".-.-.-"}, {',', "--..--"},   {':', "---..."},  {'?', "..--.."},  {'\'', ".----."}, {'-', "-....-"},
+    {'/', "-..-."},  {'(', "-.--."},    {')', "-.--.-"},  {'"', ".-..-."},  {'=', "-...-"},   {'+', ".-.-."},
+    {'@', ".--.-."}, {'\xC9', "..-.."}, {'\xC4', ".-.-"}, {'\xD6', "---."}, {'\xDC', "..--"}, {'\xDF', "...--.."},
+    {';', "-.-.-."},
+};
+
+// Signs that stand for more than one character: German CH and the procedure
+// signs of ITU-R M.1677-1 that are no character of the text.
+struct MorseReading {
+    TextView sign;
+    TextView text;
+};
+constexpr MorseReading kMorseReadings[] = {
+    {"----", "CH"}, {"...-.-", "<SK>"}, {"-.-.-", "<KA>"}, {"...-.", "<VE>"}, {".-...", "<AS>"}, {"........", "<HH>"},
+};
+
+constexpr std::size_t kLongestSign = 8;
+
+// The capital of a small letter, also of \xE4 \xF6 \xFC \xE9.
+char Capital(char c) {
+    const unsigned char b = Byte(c);
+    if (b == 0xE4 || b == 0xF6 || b == 0xFC || b == 0xE9) return static_cast<char>(b - 0x20);
+    return UpCase(c);
+}
+
+unsigned IndexOf(TextView sign) {
+    unsigned index = 1;
+    for (char unit : sign) index = (index << 1) | (unit == '-' ? 1u : 0u);
+    return index;
+}
 
 struct MorseTables {
+    std::array<TextView, 256> signs{};
     ByteCodeTable<8> codes;
-    // The character of each sign, indexed by 1 followed by the sign's units
-    // (dot 0, dash 1) as binary digits; 0 for none.
-    std::array<char, std::size_t{2} << kLongestSign> characters{};
+    // The reading of each sign, indexed by 1 followed by the sign's units
+    // (dot 0, dash 1) as binary digits; empty for none.
+    std::array<TextView, std::size_t{2} << kLongestSign> readings{};
+    std::array<char, 256> characters{};  // backs the one-character readings
 };
 
 const MorseTables& Tables() {
     static const MorseTables tables = [] {
         MorseTables t;
+        for (const MorseRow& row : kMorseTable) {
+            t.signs[Byte(row.character)] = row.sign;
+            t.characters[Byte(row.character)] = row.character;
+            t.readings[IndexOf(row.sign)] = TextView(&t.characters[Byte(row.character)], 1);
+        }
         for (int b = 0; b < 256; ++b) {
             const char c = static_cast<char>(b);
-            const TextView sign = signal_codes::MorseCode(UpCase(c));
+            const TextView sign = t.signs[Byte(Capital(c))];
             if (sign.empty()) continue;
+            t.signs[static_cast<std::size_t>(b)] = sign;
             Text code(sign);
             code += ' ';
             t.codes.Set(static_cast<unsigned char>(b), code);
-            if (c != UpCase(c)) continue;
-            unsigned index = 1;
-            for (char unit : sign) index = (index << 1) | (unit == '-' ? 1u : 0u);
-            t.characters[index] = c;
         }
+        for (const MorseReading& reading : kMorseReadings) t.readings[IndexOf(reading.sign)] = reading.text;
         t.codes.Set(' ', "/ ");
         t.codes.Set('\r', "\r");
         t.codes.Set('\n', "\n");
@@ -57,25 +104,37 @@ constexpr std::array<std::uint8_t, 256> kUnits = [] {
 
 }  // namespace
 
+TextView MorseSign(char c) { return Tables().signs[Byte(c)]; }
+
 Text EncodeMorse(TextView text) {
     Text out;
     Tables().codes.AppendCodes(text, out);
     return out;
 }
 
+std::size_t MorseSkipped(TextView text) { return Tables().codes.Uncoded(CountBytes(text)); }
+
+std::array<bool, 256> MorseWrites() {
+    std::array<bool, 256> writes{};
+    for (int b = 0; b < 256; ++b)
+        writes[static_cast<std::size_t>(b)] = !Tables().codes[static_cast<unsigned char>(b)].empty();
+    return writes;
+}
+
 DecodedText DecodeMorse(TextView text) {
     static constexpr Separators kSeparators(" \t");
+    static constexpr TextView kSpace = " ";
     const MorseTables& tables = Tables();
-    return DecodeTokens(text, kSeparators, text.size() / 3 + 16, [&](TextView token) -> char {
-        if (token == "/") return ' ';
-        if (token.size() > kLongestSign) return 0;
+    return DecodeTokens(text, kSeparators, text.size() / 3 + 16, [&](TextView token) -> TextView {
+        if (token == "/") return kSpace;
+        if (token.size() > kLongestSign) return {};
         unsigned index = 1;
         for (char c : token) {
             const unsigned unit = kUnits[Byte(c)];
-            if (unit > 1) return 0;
+            if (unit > 1) return {};
             index = (index << 1) | unit;
         }
-        return tables.characters[index];
+        return tables.readings[index];
     });
 }
 

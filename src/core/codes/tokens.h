@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
 
 #include "core/codes/code_result.h"
 #include "core/text.h"
@@ -50,6 +51,15 @@ void ScanTokens(TextView text, const Separators& separators, TokenFn&& token, Br
     }
 }
 
+// The text without the spaces, tabs and line breaks at its very end: the
+// newline that ends a file or a pipe adds no line to a decoded text.
+constexpr TextView WithoutTrailingBlanks(TextView text) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
+        --end;
+    return text.substr(0, end);
+}
+
 // Appends an unknown token to a decoder's output, between brackets.
 inline void AppendUnknown(TextView token, Text& out) {
     out.push_back('[');
@@ -59,17 +69,26 @@ inline void AppendUnknown(TextView token, Text& out) {
 
 // Decodes a text whose tokens each stand for one character: lookup(token)
 // gives that character, or 0 for a token the code does not know, which is
-// kept between brackets. Line breaks are kept; `reserve` is the expected
-// length of the result.
+// kept between brackets. A lookup may also give a TextView, for codes whose
+// tokens can stand for several characters (empty: unknown). Line breaks are kept, but not those at the very end
+// (WithoutTrailingBlanks); `reserve` is the expected length of the result.
 template <class LookupFn>
 DecodedText DecodeTokens(TextView text, const Separators& separators, std::size_t reserve, LookupFn&& lookup) {
     DecodedText out;
     out.text.reserve(reserve);
     ScanTokens(
-        text, separators,
+        WithoutTrailingBlanks(text), separators,
         [&](TextView token) {
-            if (const char c = lookup(token); c != 0) {
-                out.text.push_back(c);
+            const auto reading = lookup(token);
+            bool found;
+            if constexpr (std::is_same_v<decltype(reading), const char>) {
+                found = reading != 0;
+                if (found) out.text.push_back(reading);
+            } else {
+                found = !reading.empty();
+                if (found) out.text.append(reading);
+            }
+            if (found) {
                 ++out.known;
             } else {
                 AppendUnknown(token, out.text);

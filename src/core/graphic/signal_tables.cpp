@@ -5,24 +5,11 @@
 
 #include <initializer_list>
 
+#include "core/codes/braille.h"
+#include "core/codes/morse.h"
+
 namespace lettrix::signal_codes {
 namespace {
-
-constexpr std::array<TextView, 26> kMorseLetters = {
-    ".-", "-...", "-.-.", "-..",  ".",   "..-.", "--.", "....", "..",   ".---", "-.-",  ".-..", "--",
-    "-.", "---",  ".--.", "--.-", ".-.", "...",  "-",   "..-",  "...-", ".--",  "-..-", "-.--", "--..",
-};
-constexpr std::array<TextView, 10> kMorseDigits = {
-    "-----", ".----", "..---", "...--", "....-", ".....", "-....", "--...", "---..", "----.",
-};
-
-// Cells of the letters A-Z.
-constexpr std::array<std::uint8_t, 26> kBrailleLetters = {
-    DotsOf("1"),    DotsOf("12"),   DotsOf("14"),    DotsOf("145"),   DotsOf("15"),   DotsOf("124"),  DotsOf("1245"),
-    DotsOf("125"),  DotsOf("24"),   DotsOf("245"),   DotsOf("13"),    DotsOf("123"),  DotsOf("134"),  DotsOf("1345"),
-    DotsOf("135"),  DotsOf("1234"), DotsOf("12345"), DotsOf("1235"),  DotsOf("234"),  DotsOf("2345"), DotsOf("136"),
-    DotsOf("1236"), DotsOf("2456"), DotsOf("1346"),  DotsOf("13456"), DotsOf("1356"),
-};
 
 // Semaphore letters: {right arm, left arm}, see the header for the positions.
 constexpr std::array<SemaphorePose, 26> kSemaphoreLetters = {{
@@ -98,49 +85,31 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 TextView MorseCode(char c) {
-    if (IsUpper(c)) return kMorseLetters[static_cast<std::size_t>(c - 'A')];
-    if (IsDigit(c)) return kMorseDigits[static_cast<std::size_t>(c - '0')];
-    switch (c) {
-        case '.': return ".-.-.-";
-        case ',': return "--..--";
-        case '-': return "-....-";
-        case '/': return "-..-.";
-        case '(': return "-.--.";
-        case ')': return "-.--.-";
-        case ';': return "-.-.-.";
-        default: return {};
-    }
+    // The pictures show the signs of their own characters only.
+    if (c == ' ' || kSignalCharacters.find(c) == TextView::npos) return {};
+    return MorseSign(c);
 }
 
 std::optional<BrailleSign> BrailleFor(char c) {
+    // The pictures show the signs of their own characters only, each digit
+    // with its own number sign.
+    if (kSignalCharacters.find(c) == TextView::npos) return std::nullopt;
     BrailleSign s;
-    if (IsUpper(c)) {
-        s.count = 1;
-        s.cells[0] = kBrailleLetters[static_cast<std::size_t>(c - 'A')];
-        return s;
-    }
     if (IsDigit(c)) {
         s.count = 2;
         s.cells[0] = kBrailleNumberSign;
-        s.cells[1] = kBrailleLetters[c == '0' ? 9 : static_cast<std::size_t>(c - '1')];
+        s.cells[1] = BrailleCell(c == '0' ? 'J' : static_cast<char>('A' + (c - '1')));
         return s;
     }
-    s.count = 1;
-    switch (c) {
-        case ' ': s.count = 0; return s;
-        case '.': s.cells[0] = DotsOf("3"); return s;
-        case ',': s.cells[0] = DotsOf("2"); return s;
-        case ';': s.cells[0] = DotsOf("23"); return s;
-        case '-': s.cells[0] = DotsOf("36"); return s;
-        case '(':
-        case ')': s.cells[0] = DotsOf("2356"); return s;
-        case '/':
-            s.count = 2;
-            s.cells[0] = DotsOf("5");
-            s.cells[1] = DotsOf("2");
-            return s;
-        default: return std::nullopt;
+    if (c == '/') {
+        s.count = 2;
+        s.cells[0] = DotsOf("5");
+        s.cells[1] = DotsOf("2");
+        return s;
     }
+    s.count = c == ' ' ? 0 : 1;
+    s.cells[0] = BrailleCell(c);
+    return s;
 }
 
 std::optional<SemaphorePose> SemaphoreFor(char c) {

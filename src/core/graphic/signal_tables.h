@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/codes/braille.h"
 #include "core/text.h"
 
 namespace lettrix::signal_codes {
@@ -21,9 +22,8 @@ namespace lettrix::signal_codes {
 // contact sheets.
 inline constexpr TextView kSignalCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,-/();";
 
-// --- Morse: International Morse Code (ITU-R M.1677-1), dots and dashes.
-// The semicolon is not in the ITU recommendation; it has its common sign
-// -.-.-. here. The space and every other character give "".
+// --- Morse: the signs of the program's Morse table (MorseSign) for the
+// characters above. The space and every other character give "".
 TextView MorseCode(char c);
 
 // --- Braille: six-dot cells. Bit n-1 of a cell stands for dot n (dots 1-3 down
@@ -33,7 +33,10 @@ TextView MorseCode(char c);
 // Blindenschrift", Brailleschriftkommission der deutschsprachigen Laender):
 // . dot 3, ',' dot 2, ';' dots 2-3, '-' dots 3-6, '(' and ')' dots 2-3-5-6,
 // '/' dot 5 followed by dot 2. The space is no cell at all (an empty cell).
-inline constexpr std::uint8_t kBrailleNumberSign = 0x3C;  // dots 3-4-5-6
+// The cells of letters and marks come from the program's Braille table
+// (BrailleCell).
+using lettrix::DotsOf;
+using lettrix::kBrailleNumberSign;  // dots 3-4-5-6
 
 struct BrailleSign {
     std::uint8_t count = 0;  // 0 (space), 1 or 2 cells
@@ -41,13 +44,6 @@ struct BrailleSign {
 };
 // The sign for a character; nullopt when the table has none.
 std::optional<BrailleSign> BrailleFor(char c);
-// The dot mask of a cell given as its dot numbers, e.g. DotsOf("1245") for G.
-constexpr std::uint8_t DotsOf(TextView digits) {
-    std::uint8_t mask = 0;
-    for (char d : digits)
-        if (d >= '1' && d <= '6') mask = static_cast<std::uint8_t>(mask | (1u << (d - '1')));
-    return mask;
-}
 
 // --- Flag semaphore. Arm positions as the viewer facing the signaller sees
 // them, in steps of 45 degrees clockwise from straight down:

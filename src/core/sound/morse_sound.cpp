@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-#include "core/graphic/signal_tables.h"
+#include "core/codes/morse.h"
 
 namespace lettrix::sound {
 namespace {
@@ -73,7 +73,7 @@ bool MorseSoundGenerator::Sequencer::Next(const MorseTiming& timing, Segment& se
                 if (pendingGap != Gap::None) pendingGap = Gap::Word;
                 continue;
             }
-            const TextView found = signal_codes::MorseCode(UpCase(c));
+            const TextView found = MorseSign(c);
             if (found.empty()) {
                 ++skipped;
                 continue;

@@ -14,8 +14,8 @@
 // inside its own duration, so that keying does not click; every dot and every
 // dash starts at the same phase and sounds the same.
 //
-// The code of a character is the Morse table of the pictures
-// (signal_codes::MorseCode); small letters a-z sound as their capitals.
+// The code of a character is the program's Morse table (MorseSign: ITU-R
+// M.1677-1 and the German signs); small letters sound as their capitals.
 // Spaces, tabs and line breaks separate words; any other character without a
 // code is skipped and counted. Each word is followed by a word gap, the last
 // one too, so "PARIS" lasts exactly 50 units.
