@@ -30,6 +30,19 @@ def find(acc, name, role):
     return None
 
 
+def find_named(acc, name):
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is None:
+            continue
+        if child.name == name:
+            return child
+        found = find_named(child, name)
+        if found is not None:
+            return found
+    return None
+
+
 def press(app, name):
     button = find(app, name, "push button")
     if button is None:
@@ -168,6 +181,12 @@ def main():
     missing = [w for w in wanted if find(app, *w) is None]
     if missing:
         print("not found:", missing)
+        return 1
+
+    # The ring around the focused control is decoration, not a control.
+    ring = find_named(app, "Fokusrahmen")
+    print(f"focus ring among the controls: {ring is not None}")
+    if ring is not None:
         return 1
 
     pane = find(app, "Eingabe", "text")

@@ -3,6 +3,7 @@
 // button column. Handlers set controls, call the core and show results.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -200,6 +201,10 @@ private:
 
     lettrix::WorkingState& state_;
     TCodeTables* codeTables_ = nullptr;
+    // The control of this window that last had the focus, not counting the
+    // menu bar and the menus, which take it while they are open: the one
+    // the Bearbeiten entries act on.
+    QPointer<QWidget> editFocus_;
     // A file was loaded into the input pane since the program last wrote it.
     bool fileLoaded_ = false;
 };

@@ -75,14 +75,14 @@ void TForm1::createMenus() {
 
     MenuEdit = MenuBar->addMenu(QStringLiteral("&Bearbeiten"));
     MenuEdit->setObjectName(QStringLiteral("MenuEdit"));
-    // The pane with the focus; the input pane when no pane has it.
+    // The output pane with the focus, or the one the user was in before the
+    // menu bar took it; null for the input pane, meant when no pane is.
     auto readOnlyPane = [this]() -> platform::ReadOnlyMemo* {
         QWidget* focused = focusWidget();
+        if (focused == nullptr || qobject_cast<QMenuBar*>(focused) != nullptr) focused = editFocus_;
         if (focused == Memo2 || focused == Memo3) return static_cast<platform::ReadOnlyMemo*>(focused);
         return nullptr;
     };
-    // The names of the panes' own context menus; the shortcuts are shown
-    // for reference and left to the panes, which handle the keys themselves.
     auto editAction = [this](const char* name, const QString& caption, QKeySequence::StandardKey key,
                              std::function<void()> handler) {
         QAction* action = AddAction(MenuEdit, name, caption, std::move(handler), key);
@@ -112,13 +112,21 @@ void TForm1::createMenus() {
                });
     // A read-only output pane with the focus can be copied from, not cut or
     // pasted into.
-    auto followFocus = [cut, paste, readOnlyPane] {
+    auto enableEntries = [cut, paste, readOnlyPane] {
         const bool editable = readOnlyPane() == nullptr;
         cut->setEnabled(editable);
         paste->setEnabled(editable);
     };
-    connect(MenuEdit, &QMenu::aboutToShow, this, followFocus);
-    connect(qApp, &QApplication::focusChanged, this, followFocus);
+    // The menu bar takes the focus when opened by Alt or F10, the menus and
+    // other popups when shown: the control before them stays the target.
+    editFocus_ = focusWidget();
+    connect(qApp, &QApplication::focusChanged, this, [this, enableEntries](QWidget*, QWidget* now) {
+        if (now == nullptr || now->window() != this || qobject_cast<QMenuBar*>(now) != nullptr) return;
+        editFocus_ = now;
+        enableEntries();
+    });
+    connect(MenuEdit, &QMenu::aboutToShow, this, enableEntries);
+    enableEntries();
 
     MenuCodes = MenuBar->addMenu(QStringLiteral("C&odes"));
     MenuCodes->setObjectName(QStringLiteral("MenuCodes"));

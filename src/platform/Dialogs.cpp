@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <new>
 
 #include "platform/Encoding.h"
@@ -13,11 +14,28 @@ namespace {
 Presenter* gWarningPresenter = nullptr;
 Presenter* gErrorPresenter = nullptr;
 
-// Runs a modal box with the normal arrow, also inside a busy action.
+// The window the user is in: an open modal dialog before the window that
+// opened it.
+QWidget* BoxParent() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+// Runs a modal box over the window the user is in, with the normal arrow
+// also inside a busy action; once it is closed, the control that had the
+// focus has it again (left alone, the window system may hand it to another
+// window of the program).
 void ExecWithArrow(QMessageBox& box) {
+    QWidget* focused = QApplication::focusWidget();
+    const QPointer<QWidget> focus = focused != nullptr ? focused : box.parentWidget();
+    box.setWindowModality(Qt::ApplicationModal);
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
     QGuiApplication::restoreOverrideCursor();
+    if (focus != nullptr && focus->isVisible()) {
+        focus->activateWindow();
+        focus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 }  // namespace
@@ -39,9 +57,7 @@ void MessageBoxWarning(const QString& message) {
         gWarningPresenter->present(message);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Achtung"), message, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Achtung"), message, QMessageBox::Ok, BoxParent());
     ExecWithArrow(box);
 }
 
@@ -60,9 +76,7 @@ void ShowError(const QString& message) {
         gErrorPresenter->present(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok, BoxParent());
     ExecWithArrow(box);
 }
 

@@ -25,8 +25,11 @@ QWidget* ControlOf(QWidget* w) {
 
 }  // namespace
 
-FocusRing::FocusRing() : QWidget(nullptr) {
+// The ring follows the focus itself; QFocusFrame's own tracking
+// (setWidget) stays unused.
+FocusRing::FocusRing() : QFocusFrame(nullptr) {
     setObjectName(QStringLiteral("FocusRing"));
+    setAccessibleName(QStringLiteral("Fokusrahmen"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -107,7 +110,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             default: break;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QFocusFrame::eventFilter(watched, event);
 }
 
 void FocusRing::paintEvent(QPaintEvent*) {

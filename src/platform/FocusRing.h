@@ -3,16 +3,18 @@
 // control that has the focus, in every window, in a colour that stands out
 // from the window's ground (at least 3:1). The frame the style gives the
 // default buttons is thin and blue; the ring is set apart from it by width,
-// colour and place (it lies outside the control).
+// colour and place (it lies outside the control). It is a focus frame to
+// Qt, which leaves such frames out of the controls a screen reader is shown.
 #pragma once
 
 #include <QColor>
+#include <QFocusFrame>
 #include <QPointer>
 #include <QWidget>
 
 namespace platform {
 
-class FocusRing : public QWidget {
+class FocusRing : public QFocusFrame {
     Q_OBJECT
 public:
     // Follows the focus of the whole application from now on; once.

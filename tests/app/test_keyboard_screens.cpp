@@ -4,6 +4,7 @@
 // counts, captions that fit their controls, row labels level with the lines
 // they number, and a client area that scrolls on a small screen.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
+#include <functional>
 
 #include "app_fixture.h"
 #include "charts/CodeTables.h"
@@ -165,6 +167,7 @@ private slots:
     void fitIntoArea();
     void smallWindowScrolls();
     void focusRingOnEveryControl();
+    void focusRingIsNoControlForScreenReaders();
 };
 
 void TestKeyboardScreens::tabLeavesTheInputPane() {
@@ -445,6 +448,30 @@ void TestKeyboardScreens::focusRingOnEveryControl() {
         QVERIFY2(tableProblems.isEmpty(), qPrintable(tableProblems.join(u'|')));
         QVERIFY(tableVisited >= 2);
     }
+}
+
+// The ring is decoration: a screen reader walking the window's controls
+// does not meet it, and it never takes the focus.
+void TestKeyboardScreens::focusRingIsNoControlForScreenReaders() {
+    AppFixture app;
+    TForm1& f = *app.form1;
+    Activate(&f);
+    f.Memo1->setFocus(Qt::TabFocusReason);
+    platform::FocusRing* ring = platform::FocusRing::instance();
+    QVERIFY(ring != nullptr && ring->isVisible());
+    QCOMPARE(ring->accessibleName(), QStringLiteral("Fokusrahmen"));
+    QCOMPARE(ring->focusPolicy(), Qt::NoFocus);
+    QStringList met;
+    int walked = 0;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* iface) {
+        ++walked;
+        if (iface->object() == ring) met << iface->text(QAccessible::Name);
+        for (int i = 0; i < iface->childCount(); ++i)
+            if (QAccessibleInterface* child = iface->child(i)) walk(child);
+    };
+    walk(QAccessible::queryAccessibleInterface(&f));
+    QVERIFY(walked > 20);
+    QVERIFY2(met.isEmpty(), qPrintable(met.join(u'|')));
 }
 
 QTEST_MAIN(TestKeyboardScreens)

@@ -101,6 +101,8 @@ private slots:
     void saveOutput();
     void saveOutputKeepsTheOldFileWhenTheDiskIsFull();
     void editEntriesActOnTheFocusedPane();
+    void editMenuOpenedByKeyFollowsThePane_data();
+    void editMenuOpenedByKeyFollowsThePane();
     void codeConverters_data();
     void codeConverters();
     void decoderThatFindsNothingLeavesNothingStale();
@@ -337,6 +339,40 @@ void TestMenu::editEntriesActOnTheFocusedPane() {
     QTest::keyClick(f.Memo1, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(f.Memo1->text(), Text());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("SOS"));
+}
+
+void TestMenu::editMenuOpenedByKeyFollowsThePane_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Alt+B") << true;
+    QTest::newRow("mouse") << false;
+}
+
+// The menu bar takes the focus when opened from the keyboard; the entries
+// still act on the pane the user was in.
+void TestMenu::editMenuOpenedByKeyFollowsThePane() {
+    QFETCH(bool, byKey);
+    MenuFixture app;
+    TForm1& f = *app.form1;
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    app.setInput("SOS");
+    app.trigger("ActionMorse");
+    QTest::mouseClick(f.Memo2->viewport(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), f.Memo2);
+    f.Memo2->selectAll();
+    if (byKey)
+        QTest::keyClick(&f, Qt::Key_B, Qt::AltModifier);
+    else
+        QTest::mouseClick(f.MenuBar, Qt::LeftButton, {}, f.MenuBar->actionGeometry(f.MenuEdit->menuAction()).center());
+    QTRY_VERIFY(f.MenuEdit->isVisible());
+    auto* cut = f.findChild<QAction*>(QStringLiteral("ActionCut"));
+    auto* paste = f.findChild<QAction*>(QStringLiteral("ActionPaste"));
+    QVERIFY(!cut->isEnabled() && !paste->isEnabled());
+    // "Kopieren" by its letter copies the output pane, not the input pane.
+    QTest::keyClick(f.MenuEdit, Qt::Key_K);
+    QTRY_VERIFY(!f.MenuEdit->isVisible());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("... --- ... "));
+    QCOMPARE(f.Memo1->text(), Text("SOS"));
 }
 
 void TestMenu::codeConverters_data() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -149,6 +150,7 @@ private slots:
     void savedAsWavWhole();
     void sampleInTheDialog_data();
     void sampleInTheDialog();
+    void warningInTheDialogGivesTheFocusBack();
 };
 
 void TestMorseSoundWindow::entriesAtTheEndOfTheCodesMenu() {
@@ -413,6 +415,53 @@ void TestMorseSoundWindow::sampleInTheDialog() {
     }
     // Cancelled: the settings stay as they were.
     QCOMPARE(app.player->settings().wpm, sound::MorseSoundSettings{}.wpm);
+}
+
+// The real warning box over the tone dialog: closed with Enter, the focus
+// is back on "Probe" and Escape closes the dialog, also with another window
+// shown and closed before.
+void TestMorseSoundWindow::warningInTheDialogGivesTheFocusBack() {
+    SoundFixture app(0);
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.close();
+    platform::Presenter* recorder = platform::SetWarningPresenter(nullptr);
+    QWidget* boxParent = nullptr;
+    QWidget* focusAfter = nullptr;
+    QWidget* activeAfter = nullptr;
+    QWidget* dialog = nullptr;  // gone when the tone dialog ends
+    QWidget* probe = nullptr;
+    int result = -1;
+    QTimer::singleShot(0, [&] {
+        auto* tone = qobject_cast<MorseSoundDialog*>(QApplication::activeModalWidget());
+        if (tone == nullptr) return;
+        dialog = tone;
+        QVERIFY(QTest::qWaitForWindowActive(tone));
+        probe = tone->TryButton;
+        QObject::connect(tone, &QDialog::finished, [&result](int r) { result = r; });
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            boxParent = box->parentWidget();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::mouseClick(tone->TryButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        focusAfter = QApplication::focusWidget();
+        activeAfter = QApplication::activeWindow();
+        if (focusAfter != nullptr) QTest::keyClick(focusAfter, Qt::Key_Escape);
+        // Should Escape go astray, the dialog still ends.
+        QTimer::singleShot(0, tone, &QDialog::reject);
+    });
+    app.settings->trigger();
+    platform::SetWarningPresenter(recorder);
+    QVERIFY(dialog != nullptr);
+    // Compared as flags: the dialog is gone by now.
+    QVERIFY(boxParent == dialog);
+    QVERIFY(activeAfter == dialog);
+    QVERIFY(focusAfter == probe);
+    QCOMPARE(result, int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TestMorseSoundWindow)
