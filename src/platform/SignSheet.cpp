@@ -352,15 +352,13 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
     }
     const lettrix::SheetLayout sheet = layout(page);
     QStringList names = SheetFileNames(path, sheet.pages);
-    // Every page goes to a temporary file; the pages take their names only
-    // when all are written, so that a sheet appears whole or not at all.
+    // Every page goes to a temporary file, made when the page is written;
+    // the pages take their names only when all are written, so that a sheet
+    // appears whole or not at all.
     std::vector<lettrix::FileWriter> files;
-    auto openAll = [&] {
+    auto newFiles = [&] {
         files.clear();
-        for (const QString& name : names) {
-            files.emplace_back(FileSystemName(name));
-            if (!files.back().Open()) throw CannotWrite(name, files.back());
-        }
+        for (const QString& name : names) files.emplace_back(FileSystemName(name));
     };
     auto commitAll = [&] {
         if (const lettrix::FileWriter* failed = lettrix::CommitTogether(files))
@@ -373,7 +371,7 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
         if (file.error() == ENOMEM) throw std::bad_alloc();
         throw CannotWrite(names[i], file);
     };
-    openAll();
+    newFiles();
     if (suffix == QLatin1String("png")) {
         auto writePage = [&](int i) {
             return WriteFastPng(pageImage(page, i), files[static_cast<std::size_t>(i)], kSheetRasterDpi);
@@ -413,7 +411,7 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
             sheet.pages > 1 &&
             lettrix::AddressSpaceFree(kWorkingRoom + static_cast<std::size_t>(sheet.pages) * (pageBytes + kThreadRoom));
         if (!sideBySide || !writeSideBySide()) {
-            if (sideBySide) openAll();  // fresh files after the attempt
+            if (sideBySide) newFiles();  // fresh files after the attempt
             for (int i = 0; i < sheet.pages; ++i) checkPage(i, writePage(i));
         }
         return commitAll();

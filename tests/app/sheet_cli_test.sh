@@ -70,6 +70,18 @@ check "folder in a page set: no page written" "[ \"\$(ls -A | grep '^set')\" = s
 check "folder in a page set: reason" "grep -q 'set-3.png.*Ordner' err.txt"
 rmdir set-3.png
 
+# Stopped by a signal at any moment of a four-page set: the signal's exit
+# status or the whole set, never a temporary page.
+for delay in 0.05 0.1 0.2 0.3 0.5; do
+    printf 'alt' > kill.png
+    env --default-signal "$lettrix" --sheet 1 --labels --key --output kill.png long.txt & pid=$!
+    sleep $delay; kill -s INT $pid; wait $pid 2> /dev/null; rc=$?
+    check "stopped after $delay s: no temporary file" "! ls -A | grep -q '\.tmp\$'"
+    check "stopped after $delay s: old file or whole set" \
+        "{ [ $rc -eq 130 ] && [ \"\$(cat kill.png)\" = alt ]; } || { [ $rc -eq 0 ] && [ -s kill-4.png ]; }"
+    rm -f kill*.png
+done
+
 # The title in SVG markup and PDF metadata, control characters left out.
 printf 'SOS' | "$lettrix" --sheet 4 --title "$(printf 'Klasse 4a & 4b <x> \001')" --output title.svg
 check "svg title escaped" "grep -q '<title>Klasse 4a &amp; 4b &lt;x&gt; </title>' title.svg"
