@@ -51,11 +51,35 @@ QString LabelOf(char c) {
     return c == ' ' ? signs::CharacterLabel(c) : ToQString(lettrix::VisibleText(lettrix::TextView(&c, 1)));
 }
 
-// The title without control characters: a line of text shows none, and the
-// markup of a vector file may hold none.
-QString WithoutControls(QString text) {
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    return text;
+// Whether a character may stand in a title: no control character (a line
+// of text shows none), none that XML 1.0 does not allow in the markup of a
+// vector file (U+FFFE, U+FFFF, a surrogate without its partner) and no other
+// non-character (U+FDD0 to U+FDEF, the last two of every plane).
+bool TitleCharacter(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    if (c >= 0xFDD0 && c <= 0xFDEF) return false;
+    return (c & 0xFFFE) != 0xFFFE && c <= 0x10FFFF;
+}
+
+// The title with only the characters a line of text and the markup of a
+// vector file can hold.
+QString TitleText(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            if (TitleCharacter(QChar::surrogateToUcs4(c, text[i + 1]))) {
+                result.append(c);
+                result.append(text[i + 1]);
+            }
+            ++i;
+        } else if (TitleCharacter(c.unicode())) {
+            result.append(c);
+        }
+    }
+    return result;
 }
 
 // An image Qt could not allocate is null; the sheet says so instead of
@@ -101,7 +125,7 @@ private:
 
 SignSheet::SignSheet(int family, lettrix::TextView workText, SheetSettings settings)
     : family_(family), settings_(std::move(settings)) {
-    settings_.title = WithoutControls(settings_.title);
+    settings_.title = TitleText(settings_.title);
     const std::vector<lettrix::Text> names = lettrix::CellPictureNames(family, workText);
     const std::size_t count = std::min<std::size_t>(workText.size(), names.size());
     text_ = lettrix::Text(workText.substr(0, count));

@@ -86,6 +86,15 @@ done
 printf 'SOS' | "$lettrix" --sheet 4 --title "$(printf 'Klasse 4a & 4b <x> \001')" --output title.svg
 check "svg title escaped" "grep -q '<title>Klasse 4a &amp; 4b &lt;x&gt; </title>' title.svg"
 check "svg without control characters" "! LC_ALL=C grep -q \$'\\x01' title.svg"
+# Characters XML 1.0 does not allow and other non-characters left out, in
+# the markup and the PDF metadata; a character beyond U+FFFF stays.
+odd=$(printf 'A\xef\xbf\xbfB\xef\xbf\xbeC\xef\xb7\x90D\xf0\x9f\x98\x80E\xf4\x8f\xbf\xbfF')
+for suffix in svg pdf; do
+    check "odd title $suffix" "printf 'SOS' | \"\$lettrix\" --sheet 4 --title \"\$odd\" --output odd.$suffix"
+done
+check "odd title: svg is XML" "xmllint --noout odd.svg"
+check "odd title: svg title" "grep -q \"<title>ABCD\$(printf '\xf0\x9f\x98\x80')EF</title>\" odd.svg"
+check "odd title: pdf title" "pdfinfo odd.pdf | grep -q \"^Title: *ABCD\$(printf '\xf0\x9f\x98\x80')EF\$\""
 
 # The input: closed, a folder, unreadable, empty, endless.
 "$lettrix" --sheet 1 --output closed.pdf <&- 2> err.txt; rc=$?
