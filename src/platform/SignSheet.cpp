@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SignSheet.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -387,6 +390,14 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
     auto commitAll = [&] {
         if (const lettrix::FileWriter* failed = lettrix::CommitTogether(files))
             throw CannotWrite(names[static_cast<qsizetype>(failed - files.data())], *failed);
+        // The pages of an older, longer set that follow the new last page
+        // go: they are no part of this sheet. Only files, and only while
+        // they follow one another.
+        for (int page = sheet.pages + 1;; ++page) {
+            const std::string name = FileSystemName(SheetFileNames(path, page).back());
+            struct stat st {};
+            if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::unlink(name.c_str()) != 0) break;
+        }
         return names;
     };
     auto checkPage = [&](int i, bool written) {

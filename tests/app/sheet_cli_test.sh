@@ -82,6 +82,13 @@ for delay in 0.05 0.1 0.2 0.3 0.5; do
     rm -f kill*.png
 done
 
+# A shorter set removes the pages of the older set that follow its last
+# page, and only those: a page not in the row stays.
+"$lettrix" --sheet 1 --key --output short.png long.txt
+printf 'fremd' > short-6.png
+printf 'SOS' | "$lettrix" --sheet 1 --output short.png
+check "shorter set: later pages gone" "[ \"\$(ls short*)\" = \"\$(printf 'short-6.png\nshort.png')\" ]"
+
 # The title in SVG markup and PDF metadata, control characters left out.
 printf 'SOS' | "$lettrix" --sheet 4 --title "$(printf 'Klasse 4a & 4b <x> \001')" --output title.svg
 check "svg title escaped" "grep -q '<title>Klasse 4a &amp; 4b &lt;x&gt; </title>' title.svg"
