@@ -89,6 +89,36 @@ printf 'fremd' > short-6.png
 printf 'SOS' | "$lettrix" --sheet 1 --output short.png
 check "shorter set: later pages gone" "[ \"\$(ls short*)\" = \"\$(printf 'short-6.png\nshort.png')\" ]"
 
+# A picture that cannot be read: the file named (quoted, so that a space
+# shows) and the reason, in one line.
+mkdir pics
+cp "$(dirname "$lettrix")"/pictures/*.bmp pics/
+: > pics/flaga.bmp
+head -c 100 pics/flagb.bmp > pics/flagb.bmp.part && mv pics/flagb.bmp.part pics/flagb.bmp
+head -c 20000000 /dev/zero > pics/flagc.bmp
+rm pics/flagd.bmp "pics/morse .bmp"
+rm pics/flage.bmp && mkdir pics/flage.bmp
+while IFS='|' read -r what text family folder message; do
+    printf '%s' "$text" > pic.txt
+    expect 2 "picture: $what" --pictures "$folder" --sheet "$family" --output pic.png pic.txt
+    check "picture: $what: '$message'" "grep -qF -- '$message' err.txt"
+done <<EOF
+empty|A|1|pics|Bitmap ist ungültig: „flaga.bmp“ (leer)
+truncated|B|1|pics|Bitmap ist ungültig: „flagb.bmp“
+too large|C|1|pics|Bitmap ist ungültig: „flagc.bmp“ (zu groß)
+missing|D|1|pics|Datei „flagd.bmp“ kann nicht geöffnet werden: die Datei oder den Ordner gibt es nicht
+a folder|E|1|pics|Datei „flage.bmp“ kann nicht geöffnet werden: das ist ein Ordner
+a space in the name|E E|4|pics|Datei „morse .bmp“ kann nicht geöffnet werden
+missing folder|A|1|/nonexistent|den Ordner „/nonexistent“ gibt es nicht
+EOF
+if [ "$(id -u)" -ne 0 ]; then  # root reads any file
+    chmod 000 pics/flagf.bmp
+    printf 'F' > pic.txt
+    expect 2 "picture without rights" --pictures pics --sheet 1 --output pic.png pic.txt
+    check "picture without rights: reason" "grep -qF 'Datei „flagf.bmp“ kann nicht geöffnet werden: keine Zugriffsrechte' err.txt"
+fi
+check "pictures that cannot be read: no sheet" "! ls pic*.png 2> /dev/null"
+
 # The title in SVG markup and PDF metadata, control characters left out.
 printf 'SOS' | "$lettrix" --sheet 4 --title "$(printf 'Klasse 4a & 4b <x> \001')" --output title.svg
 check "svg title escaped" "grep -q '<title>Klasse 4a &amp; 4b &lt;x&gt; </title>' title.svg"
