@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace lettrix {
 namespace {
@@ -39,8 +40,28 @@ CommandLine Failure(const QString& message) {
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
     CommandLine result;
+    bool onlyFiles = false;  // after "--", as lettrix-cli takes it
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
+        if (onlyFiles) {
+            if (!result.sheetInput.isEmpty()) return Failure(QStringLiteral("Unerwartetes Argument: ") + argument);
+            result.sheetInput = argument;
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            onlyFiles = true;
+            continue;
+        }
+        // --NAME=VALUE as --NAME VALUE, as lettrix-cli takes it.
+        QString name = argument;
+        std::optional<QString> inlineValue;
+        if (const qsizetype eq = argument.indexOf(u'='); argument.startsWith(QLatin1String("--")) && eq > 2) {
+            name = argument.left(eq);
+            inlineValue = argument.mid(eq + 1);
+        }
+        const bool flag = name == QLatin1String("--help") || name == QLatin1String("--version") ||
+                          name == QLatin1String("--labels") || name == QLatin1String("--key");
+        if (flag && inlineValue) return Failure(QStringLiteral("Die Option %1 nimmt keinen Wert.").arg(name));
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             result.action = CommandLine::Action::Help;
             return result;
@@ -49,24 +70,24 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             result.action = CommandLine::Action::Version;
             return result;
         }
-        if (argument == QLatin1String("--pictures") || argument.startsWith(QLatin1String("--pictures="))) {
-            if (argument.size() > 10)
-                result.pictureFolder = argument.mid(11);
+        if (name == QLatin1String("--pictures")) {
+            if (inlineValue)
+                result.pictureFolder = *inlineValue;
             else if (i + 1 < arguments.size())
                 result.pictureFolder = arguments[++i];
             if (result.pictureFolder.isEmpty())
                 return Failure(QStringLiteral("Die Option --pictures verlangt einen Ordner."));
-        } else if (argument == QLatin1String("--sheet") || argument == QLatin1String("--output") ||
-                   argument == QLatin1String("--title")) {
-            if (i + 1 >= arguments.size())
-                return Failure(QStringLiteral("Die Option %1 verlangt einen Wert.").arg(argument));
-            const QString& value = arguments[++i];
-            if (argument == QLatin1String("--sheet")) {
+        } else if (name == QLatin1String("--sheet") || name == QLatin1String("--output") ||
+                   name == QLatin1String("--title")) {
+            if (!inlineValue && i + 1 >= arguments.size())
+                return Failure(QStringLiteral("Die Option %1 verlangt einen Wert.").arg(name));
+            const QString value = inlineValue ? *inlineValue : arguments[++i];
+            if (name == QLatin1String("--sheet")) {
                 result.sheetFamily = SheetFamily(value);
                 if (result.sheetFamily == 0)
                     return Failure(
                         QStringLiteral("Unbekannte Familie: %1 (1 bis 4, flag, wink, braille, morse)").arg(value));
-            } else if (argument == QLatin1String("--output")) {
+            } else if (name == QLatin1String("--output")) {
                 result.sheetOutput = value;
             } else {
                 result.sheetTitleGiven = true;

@@ -10,6 +10,7 @@
 #include "app/SheetCommand.h"
 #include "app/WorkingState.h"
 #include "core/file_writer.h"
+#include "core/temporary_files.h"
 #include "graphic/Form2.h"
 #include "platform/Controls.h"
 #include "platform/Encoding.h"
@@ -48,7 +49,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lettrix: %s\n\u201Elettrix --help\u201C zeigt die Optionen.\n",
                          options.error.toLocal8Bit().constData());
             return 2;
-        case lettrix::CommandLine::Action::Sheet: return lettrix::RunSheetCommand(options, argc, argv);
+        case lettrix::CommandLine::Action::Sheet:
+            // Stopped by a signal, the sheet leaves no temporary page behind.
+            lettrix::RemoveTemporariesOnSignals();
+            return lettrix::RunSheetCommand(options, argc, argv);
         case lettrix::CommandLine::Action::Run: break;
     }
 

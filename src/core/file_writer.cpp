@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/temporary_files.h"
+
 namespace lettrix {
 namespace {
 
@@ -78,6 +80,7 @@ FileWriter::FileWriter(FileWriter&& other) noexcept
     : path_(std::move(other.path_)),
       target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
+      slot_(std::exchange(other.slot_, -1)),
       fd_(std::exchange(other.fd_, -1)),
       error_(other.error_),
       inPlace_(other.inPlace_),
@@ -127,7 +130,10 @@ bool FileWriter::Open() {
         temporary_ = TemporaryName(target_);
         // Created with the usual rights less the umask, as any new file.
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd_ >= 0) break;
+        if (fd_ >= 0) {
+            slot_ = RegisterTemporary(temporary_.c_str());
+            break;
+        }
         const int error = errno;
         temporary_.clear();
         if (error != EEXIST && error != EINTR) return Fail(error);
@@ -183,6 +189,9 @@ bool FileWriter::Rename() {
         committed_ = true;
         return true;
     }
+    // Forgotten before the rename: a signal now leaves at most this file,
+    // never removes the target just put in place.
+    UnregisterTemporary(std::exchange(slot_, -1));
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
         finished_ = false;
@@ -200,6 +209,7 @@ void FileWriter::Discard() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
+        UnregisterTemporary(std::exchange(slot_, -1));
         temporary_.clear();
     }
     finished_ = false;

@@ -5,6 +5,8 @@
 // file goes, an old file of that name stays as it was, and error() tells why.
 // A target that is no regular file (a device such as /dev/null or a named
 // pipe) cannot be replaced; it is written in place, every write checked.
+// The temporary file is registered for removal on a signal
+// (core/temporary_files.h) while it exists.
 //
 // POSIX only, no Qt: lettrix-cli and the windows write through it alike
 // (the windows through platform/SafeFile.h).
@@ -65,6 +67,7 @@ private:
     std::string path_;    // as given, for messages
     std::string target_;  // what the rename replaces (a symbolic link followed)
     std::string temporary_;
+    int slot_ = -1;  // the temporary file's slot in core/temporary_files.h
     int fd_ = -1;
     int error_ = 0;
     bool inPlace_ = false;    // a device or a pipe, written directly

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/PictureCell.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/file_writer.h"
 #include "core/graphic/picture_names.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
@@ -29,14 +35,42 @@ constexpr int kDecoderAllocationLimitMb = 32;
 
 constexpr std::int64_t kFileHeaderSize = 14;
 
+// "„NAME“": the built name, quoted as the messages of files written quote
+// theirs, so that a space shows; a name character that would not show (a
+// Morse CR, ...) is written visibly.
+QString Quoted(lettrix::TextView builtName) {
+    return QStringLiteral("\u201E%1\u201C").arg(ToQString(lettrix::VisibleText(builtName)));
+}
+
+// Why the picture file cannot be opened, in the words of the messages of
+// files written.
+QString OpenReason(lettrix::TextView builtName, const QString& folder, const QString& path) {
+    if (!lettrix::IsValidPictureFileName(builtName)) return QStringLiteral("kein g\u00FCltiger Dateiname");
+    struct stat st {};
+    if (!folder.isEmpty()) {
+        if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
+            const int error = errno;
+            if (error == ENOENT) return QStringLiteral("den Ordner \u201E%1\u201C gibt es nicht").arg(folder);
+            return QStringLiteral("Ordner \u201E%1\u201C: %2").arg(folder, ToQString(lettrix::FileErrorReason(error)));
+        }
+        if (!S_ISDIR(st.st_mode)) return QStringLiteral("\u201E%1\u201C ist kein Ordner").arg(folder);
+    }
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return ToQString(lettrix::FileErrorReason(errno));
+    if (S_ISDIR(st.st_mode)) return ToQString(lettrix::FileErrorReason(EISDIR));
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("keine gew\u00F6hnliche Datei");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return ToQString(lettrix::FileErrorReason(errno));
+    ::close(fd);
+    return ToQString(lettrix::FileErrorReason(EIO));
+}
+
 // When no folder held the pictures at start, the message adds where they
 // were looked for.
-Error CannotOpen(lettrix::TextView builtName) {
-    // A name character that would not show (a Morse CR, ...) is written
-    // visibly.
-    QString message = QStringLiteral("Datei ") + ToQString(lettrix::VisibleText(builtName)) +
+Error CannotOpen(lettrix::TextView builtName, const QString& folder = {}, const QString& path = {}) {
+    QString message = QStringLiteral("Datei ") + Quoted(builtName) +
                       QStringLiteral(" kann nicht ge\u00F6"
-                                     "ffnet werden");
+                                     "ffnet werden: ") +
+                      OpenReason(builtName, folder, path);
     const QStringList& searched = CurrentPictureSource().searched;
     if (!searched.isEmpty()) message += QStringLiteral(" (gesucht in: ") + searched.join(QStringLiteral(", ")) + u')';
     return Error(message);
@@ -45,6 +79,12 @@ Error CannotOpen(lettrix::TextView builtName) {
 Error InvalidBitmap() {
     return Error(QStringLiteral("Bitmap ist ung\u00FC"
                                 "ltig"));
+}
+
+// The same for a file: "Bitmap ist ungültig: „NAME“" and why, when known.
+Error InvalidBitmap(lettrix::TextView builtName, const QString& why = {}) {
+    return Error(InvalidBitmap().message() + QStringLiteral(": ") + Quoted(builtName) +
+                 (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)));
 }
 
 std::uint32_t U16(const QByteArray& b, qsizetype at) {
@@ -143,14 +183,19 @@ QImage LoadBitmapFile(lettrix::TextView builtName) {
     // Only a regular file: a folder, a pipe or a device by that name cannot be
     // opened as a picture (and a pipe would block).
     const QFileInfo info(path);
-    if (!info.isFile()) throw CannotOpen(builtName);
+    if (!info.isFile()) throw CannotOpen(builtName, folder, path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw CannotOpen(builtName);
+    if (!file.open(QIODevice::ReadOnly)) throw CannotOpen(builtName, folder, path);
     const qint64 size = file.size();
-    if (size > kMaxFileSize) throw InvalidBitmap();
+    if (size == 0) throw InvalidBitmap(builtName, QStringLiteral("leer"));
+    if (size > kMaxFileSize) throw InvalidBitmap(builtName, QStringLiteral("zu gro\u00DF"));
     const QByteArray bytes = file.read(size);
-    if (bytes.size() != size) throw InvalidBitmap();
-    return DecodeBitmap(bytes);
+    if (bytes.size() != size) throw InvalidBitmap(builtName, QStringLiteral("nicht ganz lesbar"));
+    try {
+        return DecodeBitmap(bytes);
+    } catch (const Error&) {
+        throw InvalidBitmap(builtName);
+    }
 }
 
 QImage DecodeBitmap(const QByteArray& bytes) {

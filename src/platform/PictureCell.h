@@ -12,11 +12,12 @@
 namespace platform {
 
 // Reads and decodes the bitmap file a built picture name names (relative to
-// the picture folder, PictureSource.h). Raises Error("Datei <name> kann nicht
-// geöffnet werden") for a missing or unreadable file, or for a name no file
-// can carry (a control byte, * ? " < > | : or backslash), followed by
-// " (gesucht in: <folders>)" when no folder held the pictures at start;
-// raises Error("Bitmap ist ungültig") for a file that is no sound bitmap.
+// the picture folder, PictureSource.h). Raises Error("Datei „<name>“ kann
+// nicht geöffnet werden: <reason>") for a missing or unreadable file, a
+// missing picture folder, or a name no file can carry (a control byte,
+// * ? " < > | : or backslash), followed by " (gesucht in: <folders>)" when
+// no folder held the pictures at start; raises Error("Bitmap ist ungültig:
+// „<name>“") for a file that is no sound bitmap.
 // The header is checked before anything is decoded, so a hostile file costs
 // little time and memory.
 QImage LoadBitmapFile(lettrix::TextView builtName);

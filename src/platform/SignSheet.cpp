@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SignSheet.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -51,11 +54,35 @@ QString LabelOf(char c) {
     return c == ' ' ? signs::CharacterLabel(c) : ToQString(lettrix::VisibleText(lettrix::TextView(&c, 1)));
 }
 
-// The title without control characters: a line of text shows none, and the
-// markup of a vector file may hold none.
-QString WithoutControls(QString text) {
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    return text;
+// Whether a character may stand in a title: no control character (a line
+// of text shows none), none that XML 1.0 does not allow in the markup of a
+// vector file (U+FFFE, U+FFFF, a surrogate without its partner) and no other
+// non-character (U+FDD0 to U+FDEF, the last two of every plane).
+bool TitleCharacter(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    if (c >= 0xFDD0 && c <= 0xFDEF) return false;
+    return (c & 0xFFFE) != 0xFFFE && c <= 0x10FFFF;
+}
+
+// The title with only the characters a line of text and the markup of a
+// vector file can hold.
+QString TitleText(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            if (TitleCharacter(QChar::surrogateToUcs4(c, text[i + 1]))) {
+                result.append(c);
+                result.append(text[i + 1]);
+            }
+            ++i;
+        } else if (TitleCharacter(c.unicode())) {
+            result.append(c);
+        }
+    }
+    return result;
 }
 
 // An image Qt could not allocate is null; the sheet says so instead of
@@ -101,7 +128,7 @@ private:
 
 SignSheet::SignSheet(int family, lettrix::TextView workText, SheetSettings settings)
     : family_(family), settings_(std::move(settings)) {
-    settings_.title = WithoutControls(settings_.title);
+    settings_.title = TitleText(settings_.title);
     const std::vector<lettrix::Text> names = lettrix::CellPictureNames(family, workText);
     const std::size_t count = std::min<std::size_t>(workText.size(), names.size());
     text_ = lettrix::Text(workText.substr(0, count));
@@ -352,19 +379,25 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
     }
     const lettrix::SheetLayout sheet = layout(page);
     QStringList names = SheetFileNames(path, sheet.pages);
-    // Every page goes to a temporary file; the pages take their names only
-    // when all are written, so that a sheet appears whole or not at all.
+    // Every page goes to a temporary file, made when the page is written;
+    // the pages take their names only when all are written, so that a sheet
+    // appears whole or not at all.
     std::vector<lettrix::FileWriter> files;
-    auto openAll = [&] {
+    auto newFiles = [&] {
         files.clear();
-        for (const QString& name : names) {
-            files.emplace_back(FileSystemName(name));
-            if (!files.back().Open()) throw CannotWrite(name, files.back());
-        }
+        for (const QString& name : names) files.emplace_back(FileSystemName(name));
     };
     auto commitAll = [&] {
         if (const lettrix::FileWriter* failed = lettrix::CommitTogether(files))
             throw CannotWrite(names[static_cast<qsizetype>(failed - files.data())], *failed);
+        // The pages of an older, longer set that follow the new last page
+        // go: they are no part of this sheet. Only files, and only while
+        // they follow one another.
+        for (int page = sheet.pages + 1;; ++page) {
+            const std::string name = FileSystemName(SheetFileNames(path, page).back());
+            struct stat st {};
+            if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::unlink(name.c_str()) != 0) break;
+        }
         return names;
     };
     auto checkPage = [&](int i, bool written) {
@@ -373,7 +406,7 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
         if (file.error() == ENOMEM) throw std::bad_alloc();
         throw CannotWrite(names[i], file);
     };
-    openAll();
+    newFiles();
     if (suffix == QLatin1String("png")) {
         auto writePage = [&](int i) {
             return WriteFastPng(pageImage(page, i), files[static_cast<std::size_t>(i)], kSheetRasterDpi);
@@ -413,7 +446,7 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
             sheet.pages > 1 &&
             lettrix::AddressSpaceFree(kWorkingRoom + static_cast<std::size_t>(sheet.pages) * (pageBytes + kThreadRoom));
         if (!sideBySide || !writeSideBySide()) {
-            if (sideBySide) openAll();  // fresh files after the attempt
+            if (sideBySide) newFiles();  // fresh files after the attempt
             for (int i = 0; i < sheet.pages; ++i) checkPage(i, writePage(i));
         }
         return commitAll();

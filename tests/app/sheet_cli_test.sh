@@ -70,10 +70,68 @@ check "folder in a page set: no page written" "[ \"\$(ls -A | grep '^set')\" = s
 check "folder in a page set: reason" "grep -q 'set-3.png.*Ordner' err.txt"
 rmdir set-3.png
 
+# Stopped by a signal at any moment of a four-page set: the signal's exit
+# status or the whole set, never a temporary page.
+for delay in 0.05 0.1 0.2 0.3 0.5; do
+    printf 'alt' > kill.png
+    env --default-signal "$lettrix" --sheet 1 --labels --key --output kill.png long.txt & pid=$!
+    sleep $delay; kill -s INT $pid; wait $pid 2> /dev/null; rc=$?
+    check "stopped after $delay s: no temporary file" "! ls -A | grep -q '\.tmp\$'"
+    check "stopped after $delay s: old file or whole set" \
+        "{ [ $rc -eq 130 ] && [ \"\$(cat kill.png)\" = alt ]; } || { [ $rc -eq 0 ] && [ -s kill-4.png ]; }"
+    rm -f kill*.png
+done
+
+# A shorter set removes the pages of the older set that follow its last
+# page, and only those: a page not in the row stays.
+"$lettrix" --sheet 1 --key --output short.png long.txt
+printf 'fremd' > short-6.png
+printf 'SOS' | "$lettrix" --sheet 1 --output short.png
+check "shorter set: later pages gone" "[ \"\$(ls short*)\" = \"\$(printf 'short-6.png\nshort.png')\" ]"
+
+# A picture that cannot be read: the file named (quoted, so that a space
+# shows) and the reason, in one line.
+mkdir pics
+cp "$(dirname "$lettrix")"/pictures/*.bmp pics/
+: > pics/flaga.bmp
+head -c 100 pics/flagb.bmp > pics/flagb.bmp.part && mv pics/flagb.bmp.part pics/flagb.bmp
+head -c 20000000 /dev/zero > pics/flagc.bmp
+rm pics/flagd.bmp "pics/morse .bmp"
+rm pics/flage.bmp && mkdir pics/flage.bmp
+while IFS='|' read -r what text family folder message; do
+    printf '%s' "$text" > pic.txt
+    expect 2 "picture: $what" --pictures "$folder" --sheet "$family" --output pic.png pic.txt
+    check "picture: $what: '$message'" "grep -qF -- '$message' err.txt"
+done <<EOF
+empty|A|1|pics|Bitmap ist ungültig: „flaga.bmp“ (leer)
+truncated|B|1|pics|Bitmap ist ungültig: „flagb.bmp“
+too large|C|1|pics|Bitmap ist ungültig: „flagc.bmp“ (zu groß)
+missing|D|1|pics|Datei „flagd.bmp“ kann nicht geöffnet werden: die Datei oder den Ordner gibt es nicht
+a folder|E|1|pics|Datei „flage.bmp“ kann nicht geöffnet werden: das ist ein Ordner
+a space in the name|E E|4|pics|Datei „morse .bmp“ kann nicht geöffnet werden
+missing folder|A|1|/nonexistent|den Ordner „/nonexistent“ gibt es nicht
+EOF
+if [ "$(id -u)" -ne 0 ]; then  # root reads any file
+    chmod 000 pics/flagf.bmp
+    printf 'F' > pic.txt
+    expect 2 "picture without rights" --pictures pics --sheet 1 --output pic.png pic.txt
+    check "picture without rights: reason" "grep -qF 'Datei „flagf.bmp“ kann nicht geöffnet werden: keine Zugriffsrechte' err.txt"
+fi
+check "pictures that cannot be read: no sheet" "! ls pic*.png 2> /dev/null"
+
 # The title in SVG markup and PDF metadata, control characters left out.
 printf 'SOS' | "$lettrix" --sheet 4 --title "$(printf 'Klasse 4a & 4b <x> \001')" --output title.svg
 check "svg title escaped" "grep -q '<title>Klasse 4a &amp; 4b &lt;x&gt; </title>' title.svg"
 check "svg without control characters" "! LC_ALL=C grep -q \$'\\x01' title.svg"
+# Characters XML 1.0 does not allow and other non-characters left out, in
+# the markup and the PDF metadata; a character beyond U+FFFF stays.
+odd=$(printf 'A\xef\xbf\xbfB\xef\xbf\xbeC\xef\xb7\x90D\xf0\x9f\x98\x80E\xf4\x8f\xbf\xbfF')
+for suffix in svg pdf; do
+    check "odd title $suffix" "printf 'SOS' | \"\$lettrix\" --sheet 4 --title \"\$odd\" --output odd.$suffix"
+done
+check "odd title: svg is XML" "xmllint --noout odd.svg"
+check "odd title: svg title" "grep -q \"<title>ABCD\$(printf '\xf0\x9f\x98\x80')EF</title>\" odd.svg"
+check "odd title: pdf title" "pdfinfo odd.pdf | grep -q \"^Title: *ABCD\$(printf '\xf0\x9f\x98\x80')EF\$\""
 
 # The input: closed, a folder, unreadable, empty, endless.
 "$lettrix" --sheet 1 --output closed.pdf <&- 2> err.txt; rc=$?

@@ -21,10 +21,13 @@ using lettrix::TextView;
 
 namespace {
 
-const QString kCannotOpen = QStringLiteral("Datei %1 kann nicht ge\u00F6"
-                                           "ffnet werden.");
+// The name quoted, so that a space shows, and the reason, as for a file
+// that cannot be written.
+const QString kCannotOpen = QStringLiteral("Datei \u201E%1\u201C kann nicht ge\u00F6"
+                                           "ffnet werden: %2.");
+const QString kMissing = QStringLiteral("die Datei oder den Ordner gibt es nicht");
 const QString kInvalidBitmap = QStringLiteral("Bitmap ist ung\u00FC"
-                                              "ltig.");
+                                              "ltig: \u201E%1\u201C");
 
 using Names = QList<QByteArray>;
 
@@ -340,7 +343,7 @@ void TestGraphicWindow::missingFileMidPass() {
     Fill(app, "DDDDDD", 4);  // earlier pictures in the first cells
     QCOMPARE(CellNames(*app.form2), Grid(QList<QByteArray>(6, "morsed.bmp")));
     Fill(app, "ABXCD", 4);
-    QCOMPARE(app.errors.messages, QStringList{kCannotOpen.arg(QStringLiteral("morsex.bmp"))});
+    QCOMPARE(app.errors.messages, QStringList{kCannotOpen.arg(QStringLiteral("morsex.bmp"), kMissing)});
     // Before the failing cell this pass's pictures; from it on the placeholder
     // of this pass.
     QCOMPARE(CellNames(*app.form2), Grid({"morsea.bmp", "morseb.bmp"}));
@@ -358,7 +361,7 @@ void TestGraphicWindow::missingPlaceholderAtPassKeepsEarlierPictures() {
     Fill(app, "AAA", 2);
     folder.remove("flag0.bmp");
     Fill(app, "A", 2);
-    QCOMPARE(app.errors.messages, QStringList{kCannotOpen.arg(QStringLiteral("flag0.bmp"))});
+    QCOMPARE(app.errors.messages, QStringList{kCannotOpen.arg(QStringLiteral("flag0.bmp"), kMissing)});
     QCOMPARE(CellNames(*app.form2), Grid({"winka.bmp", "winka.bmp", "winka.bmp"}));
     QCOMPARE(app.form2->CellIndex, 0);
     QVERIFY(!app.form2->BitBtn2->isEnabled());
@@ -369,19 +372,22 @@ void TestGraphicWindow::nameNoFileCanCarryFailsLikeAMissingFile_data() {
     QTest::addColumn<QByteArray>("work");
     QTest::addColumn<QByteArray>("failing");
     QTest::addColumn<QString>("shownName");
+    QTest::addColumn<QString>("reason");
+    const QString badName = QStringLiteral("kein g\u00FCltiger Dateiname");
     // LF gives the asterisk under flags; the file is there, as this system
     // allows such a name, and still fails.
-    QTest::newRow("LF under flags") << 1 << QByteArray("A\nA") << QByteArray("flag*.bmp")
-                                    << QStringLiteral("flag*.bmp");
+    QTest::newRow("LF under flags") << 1 << QByteArray("A\nA") << QByteArray("flag*.bmp") << QStringLiteral("flag*.bmp")
+                                    << badName;
     // A name character that would not show is named visibly (caret notation).
     QTest::newRow("LF under Morse") << 4 << QByteArray("A\nA") << QByteArray("morse\n.bmp")
-                                    << QStringLiteral("morse^J.bmp");
+                                    << QStringLiteral("morse^J.bmp") << badName;
     QTest::newRow("lower-case \xE4 under Braille")
-        << 3 << QByteArray("A\xE4") << QByteArray("braille\x04.bmp") << QStringLiteral("braille^D.bmp");
+        << 3 << QByteArray("A\xE4") << QByteArray("braille\x04.bmp") << QStringLiteral("braille^D.bmp") << badName;
     QTest::newRow("quote under flags") << 1 << QByteArray("A\x02") << QByteArray("flag\".bmp")
-                                       << QStringLiteral("flag\".bmp");
+                                       << QStringLiteral("flag\".bmp") << badName;
     // A folder by the picture's name cannot be opened either.
-    QTest::newRow("folder") << 1 << QByteArray("AB") << QByteArray("flagb.bmp/") << QStringLiteral("flagb.bmp");
+    QTest::newRow("folder") << 1 << QByteArray("AB") << QByteArray("flagb.bmp/") << QStringLiteral("flagb.bmp")
+                            << QStringLiteral("das ist ein Ordner");
 }
 
 void TestGraphicWindow::nameNoFileCanCarryFailsLikeAMissingFile() {
@@ -389,6 +395,7 @@ void TestGraphicWindow::nameNoFileCanCarryFailsLikeAMissingFile() {
     QFETCH(QByteArray, work);
     QFETCH(QByteArray, failing);
     QFETCH(QString, shownName);
+    QFETCH(QString, reason);
     PictureFolder folder;
     const QByteArray first = family == 1 ? "flaga.bmp" : family == 3 ? "braillea.bmp" : "morsea.bmp";
     folder.pictures({"flag0.bmp", first.toStdString()});
@@ -400,7 +407,7 @@ void TestGraphicWindow::nameNoFileCanCarryFailsLikeAMissingFile() {
     }
     AppFixture app(AppFixture::Folder::Current);
     Fill(app, work.toStdString(), family);
-    QCOMPARE(app.errors.messages, QStringList{kCannotOpen.arg(shownName)});
+    QCOMPARE(app.errors.messages, QStringList{kCannotOpen.arg(shownName, reason)});
     QCOMPARE(CellNames(*app.form2), Grid({first}));
     QCOMPARE(app.form2->CellIndex, 1);
 }
@@ -409,7 +416,7 @@ void TestGraphicWindow::missingPlaceholderAtStartUp() {
     PictureFolder folder;
     AppFixture app(AppFixture::Folder::Current);
     TForm2& f = *app.form2;
-    QCOMPARE(app.errors.messages, QStringList{kCannotOpen.arg(QStringLiteral("flag0.bmp"))});
+    QCOMPARE(app.errors.messages, QStringList{kCannotOpen.arg(QStringLiteral("flag0.bmp"), kMissing)});
     QCOMPARE(Captions(f), Letters());
     QVERIFY(f.CodeImages[0] != nullptr);
     QVERIFY(f.CodeImages[0]->isVisibleTo(&f));
@@ -493,7 +500,9 @@ void TestGraphicWindow::hostileFiles() {
         folder.bytes("flaga.bmp", bytes);
         AppFixture app(AppFixture::Folder::Current);
         Fill(app, "A", 1);
-        QCOMPARE(app.errors.messages, QStringList{kInvalidBitmap});
+        QCOMPARE(app.errors.messages.size(), 1);
+        QVERIFY2(app.errors.messages[0].startsWith(kInvalidBitmap.arg(QStringLiteral("flaga.bmp"))),
+                 qPrintable(app.errors.messages[0]));
         QCOMPARE(CellNames(*app.form2), Grid({}));
         QCOMPARE(app.form2->CellIndex, 0);
     }
@@ -502,7 +511,9 @@ void TestGraphicWindow::hostileFiles() {
         PictureFolder folder;
         folder.bytes("flag0.bmp", bytes);
         AppFixture app(AppFixture::Folder::Current);
-        QCOMPARE(app.errors.messages, QStringList{kInvalidBitmap});
+        QCOMPARE(app.errors.messages.size(), 1);
+        QVERIFY2(app.errors.messages[0].startsWith(kInvalidBitmap.arg(QStringLiteral("flag0.bmp"))),
+                 qPrintable(app.errors.messages[0]));
         QCOMPARE(app.form2->findChildren<platform::PictureCell*>().size(), 1);
     }
 }

@@ -18,8 +18,8 @@ using lettrix::TextView;
 
 namespace {
 
-const QString kCannotOpenPlaceholder = QStringLiteral("Datei flag0.bmp kann nicht ge\u00F6"
-                                                      "ffnet werden");
+const QString kCannotOpenPlaceholder = QStringLiteral("Datei \u201Eflag0.bmp\u201C kann nicht ge\u00F6"
+                                                      "ffnet werden: ");
 
 // Writes a 59 x 59 picture of one colour into a folder, making the folder.
 void WritePicture(const QString& folder, TextView name, const QColor& colour) {
@@ -137,16 +137,20 @@ void TestPictureSource::noFolderHoldsThePictures() {
 
     const QString searched =
         given ? folder : QStringList{QDir::currentPath(), tree.installed(), tree.built()}.join(QStringLiteral(", "));
+    // A folder given that is not there is named as the reason.
+    const QString reason = given ? QStringLiteral("den Ordner \u201E%1\u201C gibt es nicht").arg(folder)
+                                 : QStringLiteral("die Datei oder den Ordner gibt es nicht");
     QCOMPARE(app.errors.messages,
-             QStringList{kCannotOpenPlaceholder + QStringLiteral(" (gesucht in: ") + searched + u')'});
+             QStringList{kCannotOpenPlaceholder + reason + QStringLiteral(" (gesucht in: ") + searched + u')'});
     QCOMPARE(app.form2->findChildren<platform::PictureCell*>().size(), 1);
     // Loads by hand raise the same.
     try {
         platform::LoadBitmapFile("flaga.bmp");
         QFAIL("no error");
     } catch (const platform::Error& e) {
-        QVERIFY(e.message().startsWith(QStringLiteral("Datei flaga.bmp kann nicht ge\u00F6"
-                                                      "ffnet werden (gesucht in: ")));
+        QCOMPARE(e.message(), QStringLiteral("Datei \u201Eflaga.bmp\u201C kann nicht ge\u00F6"
+                                             "ffnet werden: ") +
+                                  reason + QStringLiteral(" (gesucht in: ") + searched + u')');
     }
 }
 

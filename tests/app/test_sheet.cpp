@@ -593,6 +593,15 @@ private slots:
              0,
              "",
              "Unerwartetes Argument: y.txt"},
+            // "--" ends the options, --NAME=VALUE as lettrix-cli takes them
+            {{"--sheet=wink", "--output=a.png", "--", "-x.txt"}, Action::Sheet, 2, "-x.txt", ""},
+            {{"--sheet", "1", "--output", "a.pdf", "--", "--key"}, Action::Sheet, 1, "--key", ""},
+            {{"--sheet", "1", "--output", "a.pdf", "--", "x", "y"}, Action::Error, 0, "", "Unerwartetes Argument: y"},
+            {{"--sheet", "1", "--output=a.pdf", "--labels=ja"},
+             Action::Error,
+             0,
+             "",
+             "Die Option --labels nimmt keinen"},
             {{"--labels"}, Action::Error, 0, "", "Die Optionen --output, --labels"},
             {{"x.txt"}, Action::Error, 0, "", "Unerwartetes Argument: x.txt"},
         };

@@ -34,6 +34,20 @@ cp "$tmp/old.wav" "$tmp/s.wav"
 check "sound file beyond the file size limit" 2 $? "cannot write file '$tmp/s.wav'"
 cmp -s "$tmp/old.wav" "$tmp/s.wav" || { echo "sound file on a full disk: old file not kept"; failed=1; }
 ! ls -A "$tmp" | grep -q '\.tmp$' || { echo "sound file on a full disk: temporary file left"; failed=1; }
+# Stopped by a signal while writing 500 MB of sound: the signal's own exit
+# status, the old file kept, no temporary file left. (env --default-signal:
+# a job in the background of a script would else ignore SIGINT.)
+head -c 20000 /dev/zero | tr '\0' 'E' > "$tmp/long.txt"
+for sig in TERM INT HUP PIPE; do
+    cp "$tmp/old.wav" "$tmp/k.wav"
+    env --default-signal "$cli" morse-sound --output "$tmp/k.wav" < "$tmp/long.txt" & pid=$!
+    for _ in $(seq 100); do ls -A "$tmp" | grep -q '^\.k\.wav\..*\.tmp$' && break; sleep 0.05; done
+    kill -s $sig $pid
+    wait $pid 2> /dev/null; rc=$?
+    check "sound file stopped by SIG$sig" $((128 + $(kill -l $sig))) $rc
+    cmp -s "$tmp/old.wav" "$tmp/k.wav" || { echo "SIG$sig: old file not kept"; failed=1; }
+    ! ls -A "$tmp" | grep -q '\.tmp$' || { echo "SIG$sig: temporary file left"; failed=1; }
+done
 [[ $("$cli" --version | head -1) == "lettrix-cli $version" ]] || { echo "--version: $("$cli" --version)"; failed=1; }
 "$cli" clean "$tmp/missing" > /dev/null 2> "$tmp/err"; check "missing file" 2 $? "No such file or directory"
 "$cli" ascii "$tmp" > /dev/null 2> "$tmp/err"; check "folder as file" 2 $? "Is a directory"

@@ -24,6 +24,7 @@
 #include "core/headroom.h"
 #include "core/sound/wav.h"
 #include "core/sound/wav_file.h"
+#include "core/temporary_files.h"
 #include "core/text.h"
 
 using namespace lettrix;
@@ -179,6 +180,23 @@ TEST_F(FileWriterTest, PagesAppearTogetherOrNotAtAll) {
     EXPECT_EQ(failed->error(), EISDIR);
     EXPECT_EQ(Names(), (std::vector<std::string>{"s-1.png", "s-3.png"}));
     EXPECT_EQ(Read(path("s-1.png")), "Seite 1");
+}
+
+// What a signal handler removes: the temporary files of the writers still
+// open or finished, never a file already renamed into place.
+TEST_F(FileWriterTest, SignalRemovesOnlyOpenTemporaries) {
+    Put(path("alt.txt"), "alt");
+    FileWriter open(path("offen.txt"));
+    FileWriter finished(path("alt.txt"));
+    FileWriter committed(path("fertig.txt"));
+    for (FileWriter* file : {&open, &finished, &committed}) ASSERT_TRUE(file->Write("neu"));
+    ASSERT_TRUE(finished.Finish());
+    ASSERT_TRUE(committed.Commit());
+    EXPECT_EQ(Names().size(), 4U);  // two temporary files beside alt and fertig
+    RemoveRegisteredTemporaries();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"alt.txt", "fertig.txt"}));
+    EXPECT_EQ(Read(path("alt.txt")), "alt");
+    EXPECT_EQ(Read(path("fertig.txt")), "neu");
 }
 
 // The window and lettrix-cli save the Morse sound this way.

@@ -2,8 +2,14 @@
 // Draws the program icon at the sizes of the hicolor icon theme:
 //   lettrix_icon_renderer ICON.svg OUTDIR
 // writes OUTDIR/<n>x<n>/apps/lettrix.png for n = 16 ... 256 and copies the
-// scalable picture to OUTDIR/scalable/apps/lettrix.svg, every file whole or
-// not at all (core/file_writer.h).
+// scalable picture to OUTDIR/scalable/apps/lettrix.svg. The files are
+// written whole or not at all and take their names together at the end
+// (core/file_writer.h); the first failure ends the tool with one line
+// naming the file and exit status 2.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -11,11 +17,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtGlobal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/file_writer.h"
+#include "core/temporary_files.h"
 
 namespace {
 
@@ -24,11 +34,43 @@ constexpr const char* kUsage = "usage: lettrix_icon_renderer ICON.svg OUTDIR\n"
                                "256 and copies it to OUTDIR/scalable/apps/lettrix.svg. A folder whose\n"
                                "name starts with '-' is given as ./-NAME.\n";
 
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    lettrix::FileWriter file(QFile::encodeName(path).toStdString());
-    if (file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) && file.Commit()) return true;
-    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), std::strerror(file.error()));
-    return false;
+// One line on standard error, the exit status of a failure.
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "lettrix_icon_renderer: %s\n", message.c_str());
+    return 2;
+}
+
+// Qt's own lines (its runtime folder, the SVG parser's complaints) are no
+// message of this tool: it says in one line what failed.
+void QuietQt(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+std::string Name(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The whole file, read with checked reads; false with errno set.
+bool ReadWholeFile(const char* path, QByteArray& bytes) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<qsizetype>(n));
+    }
+    ::close(fd);
+    return true;
 }
 
 }  // namespace
@@ -45,40 +87,54 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    QByteArray scalableBytes;
+    if (!ReadWholeFile(argv[1], scalableBytes))
+        return Fail(std::string("cannot read ") + argv[1] + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::stat(argv[2], &st) == 0 && !S_ISDIR(st.st_mode))
+        return Fail(std::string("cannot use ") + argv[2] + " as the output folder: it is no folder");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietQt);
+    // Stopped by a signal, the tool leaves no temporary file behind.
+    lettrix::RemoveTemporariesOnSignals();
     QGuiApplication app(argc, argv);
-    const QString svg = QString::fromLocal8Bit(argv[1]);
     const QDir out(QString::fromLocal8Bit(argv[2]));
-    QSvgRenderer renderer(svg);
-    QFile source(svg);
-    if (!renderer.isValid() || !source.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
-        return 1;
-    }
-    const QByteArray scalableBytes = source.readAll();
+    QSvgRenderer renderer(scalableBytes);
+    if (!renderer.isValid()) return Fail(std::string("cannot read ") + argv[1] + ": not a valid SVG picture");
+
+    std::vector<lettrix::FileWriter> files;
+    std::vector<QString> paths;
+    // Written to a temporary file and closed; the name comes at the end.
+    auto add = [&](const QString& folder, const QString& name, const QByteArray& bytes) -> std::string {
+        const QString path = folder + QLatin1Char('/') + name;
+        if (!QDir().mkpath(folder)) return "cannot create the folder of " + Name(path);
+        lettrix::FileWriter& file = files.emplace_back(Name(path));
+        paths.push_back(path);
+        if (!file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) || !file.Finish())
+            return "cannot write " + Name(path) + ": " + std::strerror(file.error());
+        return {};
+    };
     for (int size : {16, 32, 48, 64, 128, 256}) {
-        const QString folder = out.filePath(QStringLiteral("%1x%1/apps").arg(size));
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) return Fail("not enough memory for the " + std::to_string(size) + "-pixel icon");
         image.fill(Qt::transparent);
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
         QByteArray png;
         QBuffer buffer(&png);
-        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-            std::fprintf(stderr, "cannot encode the %d-pixel icon\n", size);
-            return 1;
-        }
-        if (!QDir().mkpath(folder)) {
-            std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
-            return 1;
-        }
-        if (!WriteFile(folder + QStringLiteral("/lettrix.png"), png)) return 1;
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+            return Fail("cannot encode the " + std::to_string(size) + "-pixel icon");
+        const std::string error =
+            add(out.filePath(QStringLiteral("%1x%1/apps").arg(size)), QStringLiteral("lettrix.png"), png);
+        if (!error.empty()) return Fail(error);
     }
-    const QString scalable = out.filePath(QStringLiteral("scalable/apps"));
-    if (!QDir().mkpath(scalable)) {
-        std::fprintf(stderr, "cannot make %s\n", qPrintable(scalable));
-        return 1;
-    }
-    return WriteFile(scalable + QStringLiteral("/lettrix.svg"), scalableBytes) ? 0 : 1;
+    if (std::string error =
+            add(out.filePath(QStringLiteral("scalable/apps")), QStringLiteral("lettrix.svg"), scalableBytes);
+        !error.empty())
+        return Fail(error);
+    if (const lettrix::FileWriter* failed = lettrix::CommitTogether(files))
+        return Fail("cannot write " + Name(paths[static_cast<std::size_t>(failed - files.data())]) + ": " +
+                    std::strerror(failed->error()));
+    return 0;
 }

@@ -5,8 +5,13 @@
 //
 //   lettrix_picture_generator OUTPUT_FOLDER
 //
-// Needs no display: it runs on Qt's offscreen platform. Every file is
-// written whole or not at all (core/file_writer.h).
+// Needs no display: it runs on Qt's offscreen platform. The set is written
+// whole or not at all (core/file_writer.h): every file goes to a temporary
+// file first, and all take their names together at the end. The first
+// failure ends the tool with one line naming the file and exit status 2;
+// the folder then holds the old set as it was.
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -14,6 +19,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QtGlobal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +30,7 @@
 #include "core/file_writer.h"
 #include "core/graphic/picture_names.h"
 #include "core/graphic/signal_tables.h"
+#include "core/temporary_files.h"
 #include "signs/SignPainter.h"
 
 namespace {
@@ -49,38 +56,62 @@ int BmpBitCount(const QByteArray& head) {
     return static_cast<unsigned char>(head[28]) | (static_cast<unsigned char>(head[29]) << 8);
 }
 
-// The image encoded in `format`, written whole or not at all; false with
-// the reason on standard error.
-bool WriteImage(const QImage& image, const char* format, const QString& path, int bits = 0) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format) ||
-        (bits != 0 && BmpBitCount(bytes) != bits)) {
-        std::fprintf(stderr, "cannot encode %s\n", path.toUtf8().constData());
-        return false;
-    }
-    lettrix::FileWriter file(QFile::encodeName(path).toStdString());
-    if (!file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) || !file.Commit()) {
-        std::fprintf(stderr, "cannot write %s: %s\n", path.toUtf8().constData(), std::strerror(file.error()));
-        return false;
-    }
-    return true;
+// One line on standard error, the exit status of a failure.
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "lettrix_picture_generator: %s\n", message.c_str());
+    return 2;
 }
 
-bool WriteBmp(const QDir& folder, const Picture& picture) {
-    if (!lettrix::IsValidPictureFileName(picture.name)) {
-        std::fprintf(stderr, "not a file name: %s\n",
-                     lettrix::VisibleText(lettrix::PictureFilePath(picture.name)).c_str());
-        return false;
+// Qt's own lines (its runtime folder, fonts) are no message of this tool.
+void QuietQt(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// The files of the set, written to temporary files one after the other and
+// put in place together at the end: the set is whole or as it was. The
+// first failure ends the tool with its reason.
+class PictureSet {
+public:
+    // The image encoded in `format`, written to the temporary file of
+    // `path`; an empty string when done, else the reason.
+    std::string add(const QImage& image, const char* format, const QString& path, int bits = 0) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format) ||
+            (bits != 0 && BmpBitCount(bytes) != bits))
+            return "cannot encode " + Name(path);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath())) return "cannot create the folder of " + Name(path);
+        lettrix::FileWriter& file = files_.emplace_back(QFile::encodeName(path).toStdString());
+        paths_.push_back(path);
+        // Closed at once: a set of many files holds no descriptor each.
+        if (!file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) || !file.Finish())
+            return CannotWrite(path, file.error());
+        return {};
     }
+    // Puts every file in place; an empty string when done, else the reason.
+    std::string commit() {
+        if (const lettrix::FileWriter* failed = lettrix::CommitTogether(files_))
+            return CannotWrite(paths_[static_cast<std::size_t>(failed - files_.data())], failed->error());
+        return {};
+    }
+    std::size_t size() const { return files_.size(); }
+
+private:
+    static std::string Name(const QString& path) { return path.toUtf8().toStdString(); }
+    static std::string CannotWrite(const QString& path, int error) {
+        return "cannot write " + Name(path) + ": " + std::strerror(error);
+    }
+
+    std::vector<lettrix::FileWriter> files_;
+    std::vector<QString> paths_;
+};
+
+std::string AddBmp(PictureSet& files, const QDir& folder, const Picture& picture) {
+    if (!lettrix::IsValidPictureFileName(picture.name))
+        return "not a file name: " + lettrix::VisibleText(lettrix::PictureFilePath(picture.name));
     const QString path = folder.filePath(DiskName(picture.name));
-    QDir().mkpath(QFileInfo(path).absolutePath());
     const QImage image = picture.image.convertToFormat(QImage::Format_RGB888);
-    if (image.width() != signs::kPictureSize || image.height() != signs::kPictureSize) {
-        std::fprintf(stderr, "not a 59 x 59 picture: %s\n", path.toUtf8().constData());
-        return false;
-    }
-    return WriteImage(image, "BMP", path, 24);
+    if (image.width() != signs::kPictureSize || image.height() != signs::kPictureSize)
+        return "not a 59 x 59 picture: " + path.toUtf8().toStdString();
+    return files.add(image, "BMP", path, 24);
 }
 
 QString KeyText(int family, char c) {
@@ -105,7 +136,7 @@ QString KeyText(int family, char c) {
     }
 }
 
-bool WriteContactSheet(const QDir& folder, int family, const std::vector<Picture>& set) {
+std::string AddContactSheet(PictureSet& files, const QDir& folder, int family, const std::vector<Picture>& set) {
     const int scale = 2, tile = signs::kPictureSize * scale, pad = 12, caption = 30, columns = 9;
     const int rows = static_cast<int>((set.size() + columns - 1) / columns);
     const int header = 34;
@@ -140,7 +171,7 @@ bool WriteContactSheet(const QDir& folder, int family, const std::vector<Picture
             p.drawText(QRect(x, y + tile + 15, tile, 14), Qt::AlignHCenter, KeyText(family, set[i].character));
     }
     p.end();
-    return WriteImage(sheet, "PNG", folder.filePath(QStringLiteral("contact-%1.png").arg(prefix)));
+    return files.add(sheet, "PNG", folder.filePath(QStringLiteral("contact-%1.png").arg(prefix)));
 }
 
 }  // namespace
@@ -160,34 +191,34 @@ int main(int argc, char** argv) {
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietQt);
+    // Stopped by a signal, the tool leaves no temporary file behind.
+    lettrix::RemoveTemporariesOnSignals();
     QGuiApplication app(argc, argv);
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(folder.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
+    struct stat st {};
+    if (::stat(argv[1], &st) == 0 && !S_ISDIR(st.st_mode))
+        return Fail(std::string("cannot use ") + argv[1] + " as the output folder: it is no folder");
+    if (!QDir().mkpath(folder.path()))
+        return Fail(std::string("cannot create the output folder ") + argv[1] + ": " + std::strerror(errno));
 
+    PictureSet files;
     const Picture placeholder{lettrix::Text(lettrix::kPlaceholderPicture), 0, signs::DrawPlaceholder()};
-    bool ok = WriteBmp(folder, placeholder);
-    int written = ok ? 1 : 0;
+    if (std::string error = AddBmp(files, folder, placeholder); !error.empty()) return Fail(error);
     for (int family = lettrix::kFamilyFlags; family <= lettrix::kFamilyMorse; ++family) {
         std::vector<Picture> set;
         std::set<lettrix::Text> names;
         for (char c : sig::kSignalCharacters) {
             Picture picture{lettrix::PictureName(family, lettrix::Byte(c)), c, signs::DrawSign(family, c)};
-            if (!names.insert(picture.name).second) {
-                std::fprintf(stderr, "two pictures named %s\n", DiskName(picture.name).toUtf8().constData());
-                ok = false;
-            }
-            if (WriteBmp(folder, picture))
-                ++written;
-            else
-                ok = false;
+            if (!names.insert(picture.name).second)
+                return Fail("two pictures named " + lettrix::VisibleText(lettrix::PictureFilePath(picture.name)));
+            if (std::string error = AddBmp(files, folder, picture); !error.empty()) return Fail(error);
             set.push_back(std::move(picture));
         }
         set.push_back(placeholder);
-        ok = WriteContactSheet(folder, family, set) && ok;
+        if (std::string error = AddContactSheet(files, folder, family, set); !error.empty()) return Fail(error);
     }
-    std::printf("%d pictures in %s\n", written, folder.absolutePath().toUtf8().constData());
-    return ok ? 0 : 1;
+    if (std::string error = files.commit(); !error.empty()) return Fail(error);
+    std::printf("%zu files in %s\n", files.size(), folder.absolutePath().toUtf8().constData());
+    return 0;
 }
