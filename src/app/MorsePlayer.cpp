@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <optional>
 #include <utility>
 
 #include "app/Form1.h"
@@ -72,17 +73,10 @@ void MorsePlayer::toggle() {
         return;
     }
     Text text = text_();
-    if (text.empty()) {
-        platform::MessageBoxWarning(lettrix::messages::kEmptyInput);
-        return;
-    }
-    const sound::MorseSoundSize size = sound::MeasureMorseSound(text, sound_);
-    if (size.samples == 0) {
-        platform::MessageBoxWarning(sound::kNothingToSound);
-        return;
-    }
+    const std::optional<sound::MorseSoundSize> size = measure(text);
+    if (!size) return;
     if (!startPlaying(std::move(text), sound_)) return;
-    SkippedWarning(size.skipped);
+    SkippedWarning(size->skipped);
 }
 
 bool MorsePlayer::startPlaying(Text text, const sound::MorseSoundSettings& chosen) {
@@ -115,22 +109,28 @@ bool MorsePlayer::startPlaying(Text text, const sound::MorseSoundSettings& chose
     return true;
 }
 
+std::optional<sound::MorseSoundSize> MorsePlayer::measure(const Text& text) const {
+    if (text.empty()) {
+        platform::MessageBoxWarning(lettrix::messages::kEmptyInput);
+        return std::nullopt;
+    }
+    const sound::MorseSoundSize size = sound::MeasureMorseSound(text, sound_);
+    if (size.samples == 0) {
+        platform::MessageBoxWarning(sound::kNothingToSound);
+        return std::nullopt;
+    }
+    return size;
+}
+
 void MorsePlayer::stop() {
     if (output_ != nullptr) output_->stop();
 }
 
 void MorsePlayer::saveWav() {
     const Text text = text_();
-    if (text.empty()) {
-        platform::MessageBoxWarning(lettrix::messages::kEmptyInput);
-        return;
-    }
-    const sound::MorseSoundSize size = sound::MeasureMorseSound(text, sound_);
-    if (size.samples == 0) {
-        platform::MessageBoxWarning(sound::kNothingToSound);
-        return;
-    }
-    if (!sound::WavHeader(static_cast<std::uint32_t>(sound_.sampleRate), size.samples)) {
+    const std::optional<sound::MorseSoundSize> size = measure(text);
+    if (!size) return;
+    if (!sound::WavHeader(static_cast<std::uint32_t>(sound_.sampleRate), size->samples)) {
         platform::MessageBoxWarning(
             QStringLiteral("Der Text klingt zu lange f\u00FCr eine WAV-Datei (h\u00F6chstens 4 GiB)."));
         return;
@@ -147,7 +147,7 @@ void MorsePlayer::saveWav() {
                 .arg(QFileInfo(path).fileName(), platform::ToQString(lettrix::FileErrorReason(error))));
         return;
     }
-    SkippedWarning(size.skipped);
+    SkippedWarning(size->skipped);
 }
 
 void MorsePlayer::finished() {

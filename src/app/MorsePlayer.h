@@ -9,6 +9,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/sound/morse_sound.h"
 #include "core/text.h"
@@ -56,6 +57,9 @@ private:
     // Plays `text` at `settings`, stopping what plays; false, with the
     // warning shown, when there is no sound device.
     bool startPlaying(lettrix::Text text, const lettrix::sound::MorseSoundSettings& settings);
+    // The size of `text`'s sound, or empty after the warning of an empty
+    // text or one without a Morse sign.
+    std::optional<lettrix::sound::MorseSoundSize> measure(const lettrix::Text& text) const;
 
     QWidget* window_;
     std::function<lettrix::Text()> text_;
