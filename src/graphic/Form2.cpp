@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QPrinter>
+#include <QScrollBar>
 #include <optional>
 
 #include "platform/ClientScroller.h"
@@ -122,6 +123,13 @@ void TForm2::BitBtn2Click() {
             cell->loadFromFile(names[static_cast<std::size_t>(CellIndex)], pictures);
     shownFamily_ = family;
     shownText_ = lettrix::Text(lettrix::TextView(state_.WorkText).substr(0, lettrix::kPictureCellCount));
+    // On a screen smaller than the window the focus, passed on from the
+    // button just disabled, has scrolled to the buttons: the pictures the
+    // user asked for begin at the top left.
+    if (auto* scroller = findChild<platform::ClientScroller*>()) {
+        scroller->horizontal()->setValue(0);
+        scroller->vertical()->setValue(0);
+    }
 }
 
 bool TForm2::chooseSheetSettings() {

@@ -14,6 +14,7 @@
 #include "app_fixture.h"
 #include "core/graphic/picture_names.h"
 #include "picture_folder.h"
+#include "platform/ClientScroller.h"
 #include "platform/PictureCell.h"
 
 using lettrix::Text;
@@ -180,6 +181,7 @@ private slots:
     void startState();
     void cellDrawsAtOwnSizeFromTopLeft();
     void codeEintragenShowsTheText_data();
+    void filledGridInSightOnASmallScreen();
     void codeEintragenShowsTheText();
     void onlyTheFirst312CharactersAreShown();
     void eachPassReadsTheFilesAgain();
@@ -304,6 +306,28 @@ void TestGraphicWindow::codeEintragenShowsTheText() {
     QVERIFY(!app.form2->BitBtn2->isEnabled());
     // On disk the umlaut names are UTF-8.
     if (work.startsWith('\xC4')) QVERIFY(QFile::exists(QStringLiteral("flag\u00E4.bmp")));
+}
+
+// On a window smaller than its controls, the focus on the buttons has
+// scrolled to them; the filled grid is shown from its first row.
+void TestGraphicWindow::filledGridInSightOnASmallScreen() {
+    PictureFolder folder;
+    folder.picture("flag0.bmp");
+    folder.picture("flaga.bmp");
+    AppFixture app(AppFixture::Folder::Current);
+    auto* scroller = app.form2->findChild<platform::ClientScroller*>();
+    QVERIFY(scroller != nullptr);
+    app.form2->show();
+    app.form2->resize(800, 500);
+    QVERIFY(scroller->vertical()->isVisible());
+    scroller->ensureVisible(app.form2->BitBtn2);  // as the focus on it does
+    QVERIFY(scroller->vertical()->value() > 0);
+    Fill(app, "AAA", 1);
+    QCOMPARE(scroller->horizontal()->value(), 0);
+    QCOMPARE(scroller->vertical()->value(), 0);
+    // The first cell, in the client area: the group box at (8, 8), the cell
+    // at (21, 35) in it.
+    QVERIFY(scroller->visibleClientRect().contains(QRect(8 + 21, 8 + 35, 59, 59)));
 }
 
 void TestGraphicWindow::onlyTheFirst312CharactersAreShown() {
