@@ -226,9 +226,9 @@ std::string TForm1::OutputForSaving() const {
     return out;
 }
 
-QString TForm1::WithTextSuffix(const QString& path) {
+QString TForm1::WithSuffix(const QString& path, const QString& suffix) {
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
-    return path + QStringLiteral(".txt");
+    return path + suffix;
 }
 
 void TForm1::SaveOutput() {
@@ -240,7 +240,8 @@ void TForm1::SaveOutput() {
     }
     // A name without a suffix is a text file.
     const QString path =
-        WithTextSuffix(platform::ChooseFileToSave(this, QStringLiteral("Ausgabe speichern unter"), kTextFilter));
+        WithSuffix(platform::ChooseFileToSave(this, QStringLiteral("Ausgabe speichern unter"), kTextFilter),
+                   QStringLiteral(".txt"));
     if (path.isEmpty()) return;
     platform::BusyCursor busy;
     const std::string text = OutputForSaving();

@@ -135,10 +135,11 @@ void MorsePlayer::saveWav() {
             QStringLiteral("Der Text klingt zu lange f\u00FCr eine WAV-Datei (h\u00F6chstens 4 GiB)."));
         return;
     }
-    QString path = platform::ChooseFileToSave(window_, QStringLiteral("MORSE als WAV speichern"),
-                                              QStringLiteral("WAV-Dateien (*.wav);;Alle Dateien (*)"));
+    const QString path =
+        TForm1::WithSuffix(platform::ChooseFileToSave(window_, QStringLiteral("MORSE als WAV speichern"),
+                                                      QStringLiteral("WAV-Dateien (*.wav);;Alle Dateien (*)")),
+                           QStringLiteral(".wav"));
     if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".wav");
     platform::BusyCursor busy;
     // Whole or not at all, as every file the program writes.
     if (const int error = sound::SaveMorseWav(platform::FileSystemName(path), text, sound_)) {

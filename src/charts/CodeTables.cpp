@@ -93,7 +93,6 @@ QString CharacterName(char c) { return c == ' ' ? QStringLiteral("Leerzeichen") 
 // named by their abbreviations there.
 QString AsciiCharacterCell(unsigned char v) {
     switch (v) {
-        case 0x20: return QStringLiteral("Leerzeichen");
         case 0x7F: return QStringLiteral("Steuerzeichen DEL (L\u00F6schen)");
         case 0x81: return QStringLiteral("Steuerzeichen HOP (nicht belegt)");
         case 0x8D: return QStringLiteral("Steuerzeichen RI (nicht belegt)");
@@ -102,10 +101,7 @@ QString AsciiCharacterCell(unsigned char v) {
         case 0x9D: return QStringLiteral("Steuerzeichen OSC (nicht belegt)");
         case 0xA0: return QStringLiteral("gesch\u00FCtztes Leerzeichen");
         case 0xAD: return QStringLiteral("weicher Trennstrich");
-        default: {
-            const char c = static_cast<char>(v);
-            return platform::ToQString(TextView(&c, 1));
-        }
+        default: return CharacterName(static_cast<char>(v));
     }
 }
 
