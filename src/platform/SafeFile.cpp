@@ -27,10 +27,4 @@ qint64 SafeFileDevice::writeData(const char* data, qint64 size) {
     return writer_.Write(data, static_cast<std::size_t>(size)) ? size : -1;
 }
 
-QString WriteWholeFile(const QString& path, std::string_view bytes) {
-    lettrix::FileWriter file(FileSystemName(path));
-    if (file.Open() && file.Write(bytes) && file.Commit()) return {};
-    return CannotWriteMessage(path, file.error());
-}
-
 }  // namespace platform

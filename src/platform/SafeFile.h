@@ -5,7 +5,7 @@
 
 #include <QIODevice>
 #include <QString>
-#include <string_view>
+#include <string>
 
 #include "core/file_writer.h"
 
@@ -37,9 +37,5 @@ protected:
 private:
     lettrix::FileWriter& writer_;
 };
-
-// Writes `bytes` as the whole file `path`; empty when done, else the
-// message of CannotWriteMessage.
-QString WriteWholeFile(const QString& path, std::string_view bytes);
 
 }  // namespace platform
