@@ -359,6 +359,7 @@ std::vector<Command> CodeCommands() {
     };
     braille.writes = Writes(&BrailleWrites);
     v.push_back(std::move(braille));
+    const TokenDecoder brailleCells{&DecodeBraille, messages::kNoBraille, "Zelle", "Zellen"};
     Command brailleDecode = Decoder("braille-decode", "Braille cells (dot numbers or Unicode cells) to text",
                                     "Reads cells written as dot numbers (\"145\", digits 1-6 in any order)\n"
                                     "separated by spaces or tabs, \"/\" between words, as 'braille' writes them;\n"
@@ -370,16 +371,15 @@ std::vector<Command> CodeCommands() {
                                     "\"/\", dots 2356 are \"(\" and \")\" by turns. A cell that is no sign stays\n"
                                     "in brackets, their number is noted on standard error. No sign decoded:\n"
                                     "the program's warning, exit code 1.",
-                                    {&DecodeBraille, messages::kNoBraille, "Zelle", "Zellen"});
-    brailleDecode.write = [](const Args& a, Input& input, Output& out, std::ostream& err) {
-        const TokenDecoder d{&DecodeBraille, messages::kNoBraille, "Zelle", "Zellen"};
+                                    brailleCells);
+    brailleDecode.write = [brailleCells](const Args& a, Input& input, Output& out, std::ostream& err) {
         // The input is held once, as it came; only the decoded text is made.
         DecodedText decoded;
         {
             const Text text = ReadWholeText(input, true);
             decoded = a.raw ? DecodeBraille(text) : DecodeBrailleUtf8(text);
         }
-        return WriteDecoded(decoded, d, a.raw, out, err);
+        return WriteDecoded(decoded, brailleCells, a.raw, out, err);
     };
     v.push_back(std::move(brailleDecode));
     Command ascii{"ascii",

@@ -32,8 +32,6 @@ constexpr CellRow kOtherCells[] = {
 };
 constexpr std::uint8_t kClosingQuote = DotsOf("356");
 constexpr std::uint8_t kParenthesis = DotsOf("2356");
-constexpr std::uint8_t kSlashFirst = DotsOf("5");
-constexpr std::uint8_t kSlashSecond = DotsOf("2");
 constexpr std::uint8_t kComma = DotsOf("2");
 constexpr std::uint8_t kPeriod = DotsOf("3");
 
@@ -229,8 +227,8 @@ const EncoderTables& Steps(BrailleForm form) {
                             break;
                         case kQuote: break;  // by turns, outside the table
                         case kSlash:
-                            put(step, kSlashFirst);
-                            put(step, kSlashSecond);
+                            put(step, kBrailleSlashFirst);
+                            put(step, kBrailleSlashSecond);
                             break;
                         // In Unicode cells a space is the blank cell, so that a
                         // space at the end of a line stays a space.
@@ -385,9 +383,9 @@ public:
     explicit CellReader(DecodedText& out) : t_(TablesOnce()), out_(out) {}
 
     void Cell(std::uint8_t cell, TextView token) {
-        if (pending_ == kSlashFirst) {
+        if (pending_ == kBrailleSlashFirst) {
             pending_ = -1;
-            if (cell == kSlashSecond) {
+            if (cell == kBrailleSlashSecond) {
                 Known('/');
                 return;
             }
@@ -415,7 +413,7 @@ public:
         if (cell == kBrailleNumberSign) {
             number_ = true;
             ++out_.known;
-        } else if (cell == kSlashFirst) {
+        } else if (cell == kBrailleSlashFirst) {
             pending_ = cell;
             pendingToken_ = token;
         } else if (cell == kParenthesis) {

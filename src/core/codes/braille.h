@@ -29,6 +29,10 @@ constexpr std::uint8_t DotsOf(TextView digits) {
     return mask;
 }
 
+// The slash: dot 5 followed by dot 2.
+inline constexpr std::uint8_t kBrailleSlashFirst = DotsOf("5");
+inline constexpr std::uint8_t kBrailleSlashSecond = DotsOf("2");
+
 // The cell of a character that German Braille writes as one cell: A-Z (and
 // a-z), the umlauts A 345, O 246, U 1256, sharp s 2346 (small or capital), the
 // marks . 3, ',' 2, ; 23, : 25, ? 26, ! 235, - 36, ( and ) 2356, '"' 236

@@ -61,13 +61,6 @@ public:
         return total;
     }
 
-    // How many bytes of a text whose bytes occur `counts` times have no code.
-    std::size_t Uncoded(const ByteCounts& counts) const {
-        std::size_t total = 0;
-        for (std::size_t b = 0; b < 256; ++b) total += lengths_[b] == 0 ? counts[b] : 0;
-        return total;
-    }
-
     // Appends to `out` the codes of every byte of `text`, in order.
     void AppendCodes(TextView text, Text& out) const { AppendCodes(text, CodedLength(CountBytes(text)), out); }
 

@@ -112,14 +112,14 @@ Text EncodeMorse(TextView text) {
     return out;
 }
 
-std::size_t MorseSkipped(TextView text) { return Tables().codes.Uncoded(CountBytes(text)); }
-
 std::array<bool, 256> MorseWrites() {
     std::array<bool, 256> writes{};
     for (int b = 0; b < 256; ++b)
         writes[static_cast<std::size_t>(b)] = !Tables().codes[static_cast<unsigned char>(b)].empty();
     return writes;
 }
+
+std::size_t MorseSkipped(TextView text) { return FindSkipped(text, MorseWrites()).count; }
 
 DecodedText DecodeMorse(TextView text) {
     static constexpr Separators kSeparators(" \t");

@@ -103,8 +103,8 @@ std::optional<BrailleSign> BrailleFor(char c) {
     }
     if (c == '/') {
         s.count = 2;
-        s.cells[0] = DotsOf("5");
-        s.cells[1] = DotsOf("2");
+        s.cells[0] = kBrailleSlashFirst;
+        s.cells[1] = kBrailleSlashSecond;
         return s;
     }
     s.count = c == ' ' ? 0 : 1;

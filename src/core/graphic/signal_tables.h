@@ -35,7 +35,6 @@ TextView MorseCode(char c);
 // '/' dot 5 followed by dot 2. The space is no cell at all (an empty cell).
 // The cells of letters and marks come from the program's Braille table
 // (BrailleCell).
-using lettrix::DotsOf;
 using lettrix::kBrailleNumberSign;  // dots 3-4-5-6
 
 struct BrailleSign {
