@@ -183,70 +183,21 @@ std::string UnmappedNames(const Unmapped& unmapped) {
     return names;
 }
 
-// Counts the characters of the input an encoder does not write. A line
-// break of the text (CR LF) counts as one character.
-class SkipCounter {
-public:
-    explicit SkipCounter(const std::array<bool, 256>& writes)
-        : writes_(writes), lineBreaks_(!writes['\r'] && !writes['\n']) {}
-    void Count(TextView block) {
-        const ByteCounts counts = CountBytes(block);
-        for (std::size_t b = 0; b < 256; ++b)
-            if (!writes_[b]) skipped_[b] += counts[b];
-        if (!lineBreaks_ || counts['\n'] == 0) {
-            afterCr_ = !block.empty() ? block.back() == '\r' : afterCr_;
-            return;
-        }
-        std::size_t pairs = 0;
-        for (std::size_t at = block.find('\n'); at != TextView::npos; at = block.find('\n', at + 1))
-            if (at > 0 ? block[at - 1] == '\r' : afterCr_) ++pairs;
-        skipped_['\r'] -= pairs;
-        skipped_['\n'] -= pairs;
-        breaks_ += pairs;
-        afterCr_ = block.back() == '\r';
+// Names the characters an encoder left out on `err`, the characters without
+// a Windows-1252 byte among them: "lettrix-cli morse: 3 Zeichen haben keinen
+// Code und wurden übersprungen: "#" Zeilenumbruch U+03A9 (nicht in
+// Windows-1252)".
+void ReportSkipped(const SkipCounter& skipped, const std::string& command, const Unmapped& unmapped,
+                   std::ostream& err) {
+    const std::size_t total = skipped.count() + unmapped.count;
+    if (total == 0) return;
+    Text names = skipped.Names(true);
+    if (unmapped.count > 0) {
+        if (!names.empty()) names += ' ';
+        names += UnmappedNames(unmapped) + " (nicht in Windows-1252)";
     }
-    // Names the skipped characters on `err`, the characters without a
-    // Windows-1252 byte among them: "lettrix-cli morse: 3 Zeichen haben
-    // keinen Code und wurden übersprungen: "#" Zeilenumbruch U+03A9 (nicht in
-    // Windows-1252)".
-    void Report(const std::string& command, const Unmapped& unmapped, std::ostream& err) const {
-        std::size_t total = breaks_ + unmapped.count;
-        Text names;
-        int named = 0;
-        auto add = [&](TextView name) {
-            if (++named > 8) return;
-            if (!names.empty()) names += ' ';
-            names += name;
-        };
-        for (std::size_t b = 0; b < 256; ++b) {
-            if (skipped_[b] == 0) continue;
-            total += skipped_[b];
-            if (b < 32 || b == 127) {
-                static const char kHex[] = "0123456789ABCDEF";
-                const char code[] = {'U', '+', '0', '0', kHex[b >> 4], kHex[b & 15]};
-                add(TextView(code, 6));
-            } else {
-                const char quoted[] = {'"', static_cast<char>(b), '"'};
-                add(TextView(quoted, 3));
-            }
-        }
-        if (breaks_ > 0) add("Zeilenumbruch");
-        if (named > 8) names += " ...";
-        if (unmapped.count > 0) {
-            if (!names.empty()) names += ' ';
-            names += UnmappedNames(unmapped) + " (nicht in Windows-1252)";
-        }
-        if (total == 0) return;
-        err << "lettrix-cli " << command << ": " << Cp1252ToUtf8(messages::SkippedCharacters(total, names)) << "\n";
-    }
-
-private:
-    std::array<bool, 256> writes_;
-    bool lineBreaks_;  // neither CR nor LF is written: a CR LF pair is one line break
-    ByteCounts skipped_{};
-    std::size_t breaks_ = 0;
-    bool afterCr_ = false;  // the last block ended with CR
-};
+    err << "lettrix-cli " << command << ": " << Cp1252ToUtf8(messages::SkippedCharacters(total, names)) << "\n";
+}
 
 // The note of a command that read characters without a Windows-1252 byte as '?'.
 void ReportUnmapped(const std::string& command, const Unmapped& unmapped, std::ostream& err) {
@@ -352,7 +303,7 @@ int Convert(const Command& command, Args& args, Input& input, Output& output, st
         }
     }
     output.Flush();
-    if (skipped) skipped->Report(command.name, input.unmapped, err);
+    if (skipped) ReportSkipped(*skipped, command.name, input.unmapped, err);
     return 0;
 }
 

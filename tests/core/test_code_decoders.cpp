@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "core/codes/braille.h"
+#include "core/codes/code_table.h"
 #include "core/codes/morse.h"
 #include "core/codes/spelling.h"
 #include "core/codes/teleprinter.h"
@@ -555,6 +557,29 @@ TEST(SpellingDecode, MatchesTheOracleAndRoundTrips) {
             ASSERT_EQ(DecodeSpelling(SpellInList(german, list)).text, german);
         ASSERT_EQ(DecodeSpelling(SpellInList(text, SpellingList::Icao)).text, text);
     }
+}
+
+// ---- Characters an encoder leaves out
+
+// One counter for the command line (block by block) and the Codes menu
+// (a whole pane): a CR LF line break is one character, also when a block
+// ends between CR and LF; a lone CR or LF is named by its code.
+TEST(SkipCounter, LineBreakCountsOnceWhereverTheBlocksAreCut) {
+    std::array<bool, 256> writes{};
+    writes.fill(true);
+    writes['\r'] = writes['\n'] = writes['#'] = false;
+    const TextView text = "A\r\nB#\r\n\nC";
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        SkipCounter counter(writes);
+        counter.Count(text.substr(0, cut));
+        counter.Count(text.substr(cut));
+        EXPECT_EQ(counter.count(), 4u) << cut;
+        EXPECT_EQ(counter.Names(true), "U+000A \"#\" Zeilenumbruch") << cut;
+    }
+    const SkippedText whole = FindSkipped(text, writes);
+    EXPECT_EQ(whole.count, 4u);
+    EXPECT_EQ(whole.names, "U+000A # Zeilenumbruch");
+    EXPECT_EQ(FindSkipped("#\r\n", writes, 1).names, "# ...");
 }
 
 // ---- Morse

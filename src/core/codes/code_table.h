@@ -88,33 +88,87 @@ private:
     std::array<unsigned char, 256> lengths_{};
 };
 
-// The characters of a text an encoder leaves out: how many, and each of them
-// once, in the order of their bytes, at most `named` of them ("? ~ ...";
-// control characters as "U+0009").
+// Counts the characters of a text, given block by block, that an encoder
+// leaves out. A line break of the text (CR LF, also across two blocks) counts
+// as one character when the encoder writes neither CR nor LF.
+class SkipCounter {
+public:
+    explicit SkipCounter(const std::array<bool, 256>& writes)
+        : writes_(writes), lineBreaks_(!writes['\r'] && !writes['\n']) {}
+
+    void Count(TextView block) {
+        const ByteCounts counts = CountBytes(block);
+        for (std::size_t b = 0; b < 256; ++b)
+            if (!writes_[b]) skipped_[b] += counts[b];
+        if (!lineBreaks_ || counts['\n'] == 0) {
+            afterCr_ = !block.empty() ? block.back() == '\r' : afterCr_;
+            return;
+        }
+        std::size_t pairs = 0;
+        for (std::size_t at = block.find('\n'); at != TextView::npos; at = block.find('\n', at + 1))
+            if (at > 0 ? block[at - 1] == '\r' : afterCr_) ++pairs;
+        skipped_['\r'] -= pairs;
+        skipped_['\n'] -= pairs;
+        breaks_ += pairs;
+        afterCr_ = block.back() == '\r';
+    }
+
+    // How many characters were left out.
+    std::size_t count() const {
+        std::size_t total = breaks_;
+        for (std::size_t n : skipped_) total += n;
+        return total;
+    }
+
+    // Each left-out character once, in the order of their bytes, then
+    // "Zeilenumbruch", at most `named` of them and " ..." after them; control
+    // characters as "U+0009", the others as themselves or, `quoted`, in
+    // double quotes.
+    Text Names(bool quoted, int named = 8) const {
+        Text names;
+        int listed = 0;
+        auto add = [&](TextView name) {
+            if (++listed > named) return;
+            if (!names.empty()) names += ' ';
+            names += name;
+        };
+        for (std::size_t b = 0; b < 256; ++b) {
+            if (skipped_[b] == 0) continue;
+            if (b < 32 || b == 127) {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                const char code[] = {'U', '+', '0', '0', kHex[b >> 4], kHex[b & 15]};
+                add(TextView(code, 6));
+            } else if (quoted) {
+                const char name[] = {'"', static_cast<char>(b), '"'};
+                add(TextView(name, 3));
+            } else {
+                const char name = static_cast<char>(b);
+                add(TextView(&name, 1));
+            }
+        }
+        if (breaks_ > 0) add("Zeilenumbruch");
+        if (listed > named) names += " ...";
+        return names;
+    }
+
+private:
+    std::array<bool, 256> writes_;
+    bool lineBreaks_;  // neither CR nor LF is written
+    ByteCounts skipped_{};
+    std::size_t breaks_ = 0;
+    bool afterCr_ = false;  // the last block ended with CR
+};
+
+// The characters of a whole text an encoder leaves out: how many, and their
+// names as SkipCounter::Names gives them, unquoted.
 struct SkippedText {
     std::size_t count = 0;
     Text names;
 };
 inline SkippedText FindSkipped(TextView text, const std::array<bool, 256>& writes, int named = 8) {
-    const ByteCounts counts = CountBytes(text);
-    SkippedText s;
-    int listed = 0;
-    for (std::size_t b = 0; b < 256; ++b) {
-        if (writes[b] || counts[b] == 0) continue;
-        s.count += counts[b];
-        if (listed++ == named) s.names += " ...";
-        if (listed > named) continue;
-        if (!s.names.empty()) s.names += ' ';
-        if (b < 32 || b == 127) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            s.names += "U+00";
-            s.names += kHex[b >> 4];
-            s.names += kHex[b & 15];
-        } else {
-            s.names += static_cast<char>(b);
-        }
-    }
-    return s;
+    SkipCounter counter(writes);
+    counter.Count(text);
+    return {counter.count(), counter.Names(false, named)};
 }
 
 // The first `count` characters of `text`, or all of it when `count` is larger:
