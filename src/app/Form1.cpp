@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Form1.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 
@@ -14,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/FocusRing.h"
+#include "platform/Fonts.h"
 
 using platform::BitBtn;
 using platform::Place;

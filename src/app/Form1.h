@@ -10,6 +10,7 @@
 #include "core/prep/step_view.h"
 #include "core/working_state.h"
 #include "platform/Controls.h"
+#include "platform/Memo.h"
 #include "platform/ReadOnlyMemo.h"
 
 class QAction;

@@ -13,7 +13,7 @@
 #include "core/text_file.h"
 #include "core/working_state.h"
 #include "graphic/Form2.h"
-#include "platform/Controls.h"
+#include "platform/Application.h"
 #include "platform/Encoding.h"
 #include "platform/PictureSource.h"
 #include "platform/ProgramIcon.h"

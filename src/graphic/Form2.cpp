@@ -9,6 +9,7 @@
 #include "platform/ClientScroller.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
+#include "platform/Fonts.h"
 #include "sheets/SheetDialogs.h"
 
 using platform::BitBtn;

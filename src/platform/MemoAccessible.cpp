@@ -13,7 +13,7 @@
 #include <climits>
 #include <vector>
 
-#include "platform/Controls.h"
+#include "platform/Memo.h"
 #include "platform/PaneBlocks.h"
 
 namespace platform {
