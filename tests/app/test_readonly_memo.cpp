@@ -15,7 +15,7 @@
 
 #include "app_fixture.h"
 #include "core/wrap.h"
-#include "platform/Controls.h"
+#include "platform/Fonts.h"
 #include "platform/ReadOnlyMemo.h"
 
 using lettrix::Text;
