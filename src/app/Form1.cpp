@@ -12,13 +12,13 @@
 #include "core/prep/cleaning.h"
 #include "graphic/Form2.h"
 #include "platform/ClientScroller.h"
+#include "platform/ControlTable.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/FocusRing.h"
 #include "platform/Fonts.h"
 
 using platform::BitBtn;
-using platform::Place;
 
 namespace {
 
@@ -63,188 +63,104 @@ void TForm1::createControls() {
     move(267, 95);
     resize(1297, 883);
 
-    Panel1 = new QFrame(this);
-    Place(Panel1, "Panel1", 0, 0, 1281, 857);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    const QFont title = platform::PixelFont(QStringLiteral("Times New Roman"), 24, true, true);
+    const QFont count = platform::PixelFont(kCourier, 12, true);
+    const QFont side = platform::PixelFont(QStringLiteral("MS Sans Serif"), 11, true);
+    const QFont mark = platform::PixelFont(QStringLiteral("Arial"), 11, true);
+    const QFont pane = platform::PixelFont(kCourier, 16, true);
 
-    StaticText3 = new platform::StaticText(Panel1);
-    Place(StaticText3, "StaticText3", 40, 8, 135, 32);
-    StaticText3->setCaption(QStringLiteral("Zifrano"));
-    StaticText3->setFont(platform::PixelFont(QStringLiteral("Times New Roman"), 24, true, true));
-    platform::SetTextColour(StaticText3, kMaroon);
-
-    Label1 = new platform::Label(Panel1);
-    Place(Label1, "Label1", 208, 8, 38, 28);
-    Label1->setFont(platform::PixelFont(QStringLiteral("Times New Roman"), 24, true, true));
-    platform::SetTextColour(Label1, kGreen);
-    Label1->setCaption(QStringLiteral("Typ"));
-
-    StaticText5 = new platform::StaticText(Panel1);
-    Place(StaticText5, "StaticText5", 864, 16, 127, 17);
-    StaticText5->setCaption(QStringLiteral("eingegebene Zeichenzahl"));
-
-    Edit1 = new platform::Edit(Panel1);
-    Place(Edit1, "Edit1", 1000, 8, 65, 24);
-    Edit1->setFont(platform::PixelFont(kCourier, 12, true));
-    Edit1->setText("0");
-    Edit1->setEnabled(false);
-    Edit1->setAccessibleName(QStringLiteral("eingegebene Zeichenzahl"));
-
-    StaticText4 = new platform::StaticText(Panel1);
-    Place(StaticText4, "StaticText4", 784, 48, 203, 17);
-    StaticText4->setCaption(QStringLiteral("bereinigte oder ausgegebene Zeichenzahl"));
-
-    Edit2 = new platform::Edit(Panel1);
-    Place(Edit2, "Edit2", 1000, 40, 65, 24);
-    Edit2->setFont(platform::PixelFont(kCourier, 12, true));
-    Edit2->setText("0");
-    Edit2->setEnabled(false);
-    Edit2->setAccessibleName(QStringLiteral("bereinigte oder ausgegebene Zeichenzahl"));
-
-    GroupBox2 = new platform::GroupBox(Panel1);
-    Place(GroupBox2, "GroupBox2", 8, 64, 1057, 785);
-    GroupBox2->setCaption(QStringLiteral("Eingabe-Ausgabe-Konsole"));
-
-    StaticText1 = new platform::StaticText(GroupBox2);
-    Place(StaticText1, "StaticText1", 176, 16, 77, 17);
-    StaticText1->setCaption(QStringLiteral("Eingabeseite"));
-    StaticText1->setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 11, true));
-    platform::SetTextColour(StaticText1, kGreen);
-
-    StaticText2 = new platform::StaticText(GroupBox2);
-    Place(StaticText2, "StaticText2", 704, 16, 80, 17);
-    StaticText2->setCaption(QStringLiteral("Ausgabeseite"));
-    StaticText2->setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 11, true));
-    platform::SetTextColour(StaticText2, kRed);
-    StaticText2->hide();
-
-    Label4 = new platform::Label(GroupBox2);
-    Place(Label4, "Label4", 552, 16, 36, 14);
-    Label4->setFont(platform::PixelFont(QStringLiteral("Arial"), 11, true));
-    platform::SetTextColour(Label4, kRed);
-    Label4->setCaption(QStringLiteral("Label4"));
-    Label4->hide();
-
-    Label5 = new platform::Label(GroupBox2);
-    Place(Label5, "Label5", 888, 16, 36, 14);
-    Label5->setFont(platform::PixelFont(QStringLiteral("Arial"), 11, true));
-    platform::SetTextColour(Label5, kRed);
-    Label5->setCaption(QStringLiteral("Label5"));
-    Label5->hide();
-
-    const QFont paneFont = platform::PixelFont(kCourier, 16, true);
-    Memo1 = new platform::Memo(GroupBox2);
-    Place(Memo1, "Memo1", 8, 40, 401, 505);
-    Memo1->setFont(paneFont);
-    Memo1->setAccessibleName(QStringLiteral("Eingabe"));
-    Memo1->setLeftMargin(28);
-    // Each line beside its row number: the labels stand 18 pixels apart.
-    Memo1->setLineStep(18);
-    Memo1->setLines(kSampleLines);
-
-    Memo2 = new platform::ReadOnlyMemo(GroupBox2);
-    Place(Memo2, "Memo2", 432, 40, 289, 697);
-    Memo2->setFont(paneFont);
-    Memo2->setAccessibleName(QStringLiteral("Ausgabe 1"));
-    Memo2->hide();
-
-    Memo3 = new platform::ReadOnlyMemo(GroupBox2);
-    Place(Memo3, "Memo3", 752, 40, 289, 697);
-    Memo3->setFont(paneFont);
-    Memo3->setAccessibleName(QStringLiteral("Ausgabe 2"));
-    Memo3->hide();
-
-    Label2 = new platform::Label(GroupBox2);
-    Place(Label2, "Label2", 536, 752, 95, 13);
-    Label2->setCaption(QStringLiteral("ASCII-Code Dezimal"));
-    Label2->hide();
-
-    Label3 = new platform::Label(GroupBox2);
-    Place(Label3, "Label3", 816, 752, 128, 13);
-    Label3->setCaption(QStringLiteral("ASCII-Code Hexadezimal"));
-    Label3->hide();
-
-    RadioGroup1 = new platform::RadioGroup(GroupBox2);
-    Place(RadioGroup1, "RadioGroup1", 8, 552, 401, 185);
-    RadioGroup1->setCaption(QStringLiteral("Entscheidungskriterien"));
-    RadioGroup1->setItems({
-        QStringLiteral("Standardbereinigung - immer noch die wichtigste Funktion"),
-        QStringLiteral("Ziffern bleiben erhalten - entspricht POLYBIUS 6 X 6 Matrix"),
-        QStringLiteral("Ziffern und Punkt bleiben erhalten"),
-        QStringLiteral("Space zu Slash - Punkt bleibt  (Dr.-R.-Sorge-Chiffre)"),
-        QStringLiteral("Leerzeichen und Punkt zu \"X\""),
-        QStringLiteral("Nur in Gro\u00DFbuchstaben"),
-        QStringLiteral("Leerzeichen bleiben erhalten"),
-        QStringLiteral("Leerzeichen, Punkt und Komma bleiben erhalten"),
-        QStringLiteral("POLYBIUS 5 X 5 Matrix"),
-    });
-    RadioGroup1->setItemIndex(0);
-
-    CheckBox1 = new platform::CheckBox(GroupBox2);
-    Place(CheckBox1, "CheckBox1", 16, 752, 313, 17);
-    CheckBox1->setCaption(QStringLiteral("\"\u00DF\" zu \"SS\" - gilt nicht f\u00FCr ENIGMA sowie RASTER 44"));
-    platform::SetTextColour(CheckBox1, kRed);
-
-    GroupBox1 = new platform::GroupBox(Panel1);
-    Place(GroupBox1, "GroupBox1", 1072, 8, 201, 841);
-    GroupBox1->setCaption(QStringLiteral("Programmsteuerung"));
-
-    StatusBar1 = new platform::StatusBar(this);
-    Place(StatusBar1, "StatusBar1", 0, 864, 1297, 19);
-    StatusBar1->setPanels({50, 300});
-    StatusBar1->setPanelText(0, QStringLiteral("Modus:"));
-    StatusBar1->setAccessibleName(QStringLiteral("Statusleiste"));
-
-    // The button column.
-    auto button = [this](const char* name, int top, const QString& caption, bool enabled) {
-        auto* b = new platform::Button(GroupBox1);
-        Place(b, name, 16, top, 169, 25);
-        b->setCaption(caption);
-        b->setEnabled(enabled);
-        return b;
+    // What a control needs beyond its row, done as soon as it is placed (so
+    // that the radio items and status panels take their places in the tab
+    // order).
+    const auto raised = [this] { Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised); };
+    const auto inputPane = [this] {
+        Memo1->setLeftMargin(28);
+        // Each line beside its row number: the labels stand 18 pixels apart.
+        Memo1->setLineStep(18);
+        Memo1->setLines(kSampleLines);
     };
-    auto bitBtn = [this](const char* name, int top, BitBtn::Kind kind, const QString& caption, bool enabled) {
-        auto* b = new BitBtn(GroupBox1, kind);
-        Place(b, name, 16, top, 169, 25);
-        if (!caption.isEmpty()) b->setCaption(caption);
-        b->setEnabled(enabled);
-        return b;
+    const auto cleaningModes = [this] {
+        RadioGroup1->setItems({
+            QStringLiteral("Standardbereinigung - immer noch die wichtigste Funktion"),
+            QStringLiteral("Ziffern bleiben erhalten - entspricht POLYBIUS 6 X 6 Matrix"),
+            QStringLiteral("Ziffern und Punkt bleiben erhalten"),
+            QStringLiteral("Space zu Slash - Punkt bleibt  (Dr.-R.-Sorge-Chiffre)"),
+            QStringLiteral("Leerzeichen und Punkt zu \"X\""),
+            QStringLiteral("Nur in Gro\u00DFbuchstaben"),
+            QStringLiteral("Leerzeichen bleiben erhalten"),
+            QStringLiteral("Leerzeichen, Punkt und Komma bleiben erhalten"),
+            QStringLiteral("POLYBIUS 5 X 5 Matrix"),
+        });
+        RadioGroup1->setItemIndex(0);
     };
-    Button5 = button("Button5", 16, QStringLiteral("Polybius-Code 5 X 5  zu Text"), true);
-    Button15 = button("Button15", 48, QStringLiteral("Polybius-Code 6 X 6  zu Text"), true);
-    Button1 = button("Button1", 80, QStringLiteral("Text zu Polybius-Code 5 X 5"), false);
-    Button11 = button("Button11", 112, QStringLiteral("Text zu Polybius-Code 6  X 6"), false);
-    Button2 = button("Button2", 144, QStringLiteral("Flaggenzeichen"), false);
-    Button3 = button("Button3", 176, QStringLiteral("Signalgast-Code"), false);
-    Button8 = button("Button8", 208, QStringLiteral("Braille-Schrift"), false);
-    Button17 = button("Button17", 240, QStringLiteral("MORSE-Code"), false);
-    Button4 = button("Button4", 272, QStringLiteral("Buchstabier-Alphabete"), false);
-    Button7 = button("Button7", 304, QStringLiteral("CCITT-2 - gespiegelt"), false);
-    Button12 = button("Button12", 336, QStringLiteral("CCITT-2 - Murray Code"), false);
-    Button13 = button("Button13", 368, QStringLiteral("CCITT-1  -Baudot-Code"), false);
-    Button6 = button("Button6", 400, QStringLiteral("ASCII-Code"), true);
-    platform::SetTextColour(Button6, kRed);
-    Button6->setDefault(true);
-    Button9 = button("Button9", 432, QStringLiteral("Text zu Bin\u00E4r-Code"), true);
-    Button10 = button("Button10", 464, QStringLiteral("Bin\u00E4r-Code zu Text"), true);
-    Button14 = button("Button14", 496, QStringLiteral("ASCII-Dezimal-Code zu Text"), true);
-    Button16 = button("Button16", 528, QStringLiteral("ENIGMA - Raster 44"), true);
-    BitBtn7 = bitBtn("BitBtn7", 560, BitBtn::Kind::All, blockcaptions::kTwo, false);
-    BitBtn8 = bitBtn("BitBtn8", 592, BitBtn::Kind::All, blockcaptions::kThree, false);
-    BitBtn6 = bitBtn("BitBtn6", 624, BitBtn::Kind::All, blockcaptions::kFour, false);
-    BitBtn5 = bitBtn("BitBtn5", 656, BitBtn::Kind::All, blockcaptions::kFive, false);
-    BitBtn4 = bitBtn("BitBtn4", 688, BitBtn::Kind::Yes, QStringLiteral("&Eingabetext bereinigen"), true);
-    BitBtn2 = bitBtn("BitBtn2", 720, BitBtn::Kind::Abort, QStringLiteral("Eingabe l\u00F6schen"), true);
-    BitBtn1 = bitBtn("BitBtn1", 752, BitBtn::Kind::Retry, QString(), false);
-    BitBtn3 = bitBtn("BitBtn3", 784, BitBtn::Kind::Close, QString(), true);
+    const auto statusPanels = [this] {
+        StatusBar1->setPanels({50, 300});
+        StatusBar1->setPanelText(0, QStringLiteral("Modus:"));
+    };
+    const auto defaultButton = [this] { Button6->setDefault(true); };
 
-    StaticText6 = new platform::StaticText(GroupBox1);
-    Place(StaticText6, "StaticText6", 16, 816, 96, 17);
-    StaticText6->setCaption(QStringLiteral("Arbeitsstand ist der:"));
-    StaticText7 = new platform::StaticText(GroupBox1);
-    Place(StaticText7, "StaticText7", 128, 816, 58, 17);
-    StaticText7->setCaption(QStringLiteral("07.12.2016"));
-    platform::SetTextColour(StaticText7, kRed);
+    using platform::Make;
+    using Kind = BitBtn::Kind;
+    using State = platform::ControlState;
+    constexpr State on = State::Enabled;
+    constexpr State off = State::Disabled;
+    constexpr State hidden = State::Hidden;
+    const QColor none;
+    // clang-format off
+    const platform::ControlRow controls[] = {
+        // control                   name           parent       left  top  width height state   font   colour   caption, accessible name, then
+        {Make(Panel1),               "Panel1",      "Form1",     {0,    0,   1281, 857}, on,     {},    none,    u"", u"", raised},
+        {Make(StaticText3),          "StaticText3", "Panel1",    {40,   8,   135,  32 }, on,     title, kMaroon, u"Zifrano"},
+        {Make(Label1),               "Label1",      "Panel1",    {208,  8,   38,   28 }, on,     title, kGreen,  u"Typ"},
+        {Make(StaticText5),          "StaticText5", "Panel1",    {864,  16,  127,  17 }, on,     {},    none,    u"eingegebene Zeichenzahl"},
+        {Make(Edit1),                "Edit1",       "Panel1",    {1000, 8,   65,   24 }, off,    count, none,    u"0", u"eingegebene Zeichenzahl"},
+        {Make(StaticText4),          "StaticText4", "Panel1",    {784,  48,  203,  17 }, on,     {},    none,    u"bereinigte oder ausgegebene Zeichenzahl"},
+        {Make(Edit2),                "Edit2",       "Panel1",    {1000, 40,  65,   24 }, off,    count, none,    u"0", u"bereinigte oder ausgegebene Zeichenzahl"},
+        {Make(GroupBox2),            "GroupBox2",   "Panel1",    {8,    64,  1057, 785}, on,     {},    none,    u"Eingabe-Ausgabe-Konsole"},
+        {Make(StaticText1),          "StaticText1", "GroupBox2", {176,  16,  77,   17 }, on,     side,  kGreen,  u"Eingabeseite"},
+        {Make(StaticText2),          "StaticText2", "GroupBox2", {704,  16,  80,   17 }, hidden, side,  kRed,    u"Ausgabeseite"},
+        {Make(Label4),               "Label4",      "GroupBox2", {552,  16,  36,   14 }, hidden, mark,  kRed,    u"Label4"},
+        {Make(Label5),               "Label5",      "GroupBox2", {888,  16,  36,   14 }, hidden, mark,  kRed,    u"Label5"},
+        {Make(Memo1),                "Memo1",       "GroupBox2", {8,    40,  401,  505}, on,     pane,  none,    u"", u"Eingabe", inputPane},
+        {Make(Memo2),                "Memo2",       "GroupBox2", {432,  40,  289,  697}, hidden, pane,  none,    u"", u"Ausgabe 1"},
+        {Make(Memo3),                "Memo3",       "GroupBox2", {752,  40,  289,  697}, hidden, pane,  none,    u"", u"Ausgabe 2"},
+        {Make(Label2),               "Label2",      "GroupBox2", {536,  752, 95,   13 }, hidden, {},    none,    u"ASCII-Code Dezimal"},
+        {Make(Label3),               "Label3",      "GroupBox2", {816,  752, 128,  13 }, hidden, {},    none,    u"ASCII-Code Hexadezimal"},
+        {Make(RadioGroup1),          "RadioGroup1", "GroupBox2", {8,    552, 401,  185}, on,     {},    none,    u"Entscheidungskriterien", u"", cleaningModes},
+        {Make(CheckBox1),            "CheckBox1",   "GroupBox2", {16,   752, 313,  17 }, on,     {},    kRed,    u"\"\u00DF\" zu \"SS\" - gilt nicht f\u00FCr ENIGMA sowie RASTER 44"},
+        {Make(GroupBox1),            "GroupBox1",   "Panel1",    {1072, 8,   201,  841}, on,     {},    none,    u"Programmsteuerung"},
+        {Make(StatusBar1),           "StatusBar1",  "Form1",     {0,    864, 1297, 19 }, on,     {},    none,    u"", u"Statusleiste", statusPanels},
+        // The button column.
+        {Make(Button5),              "Button5",     "GroupBox1", {16,   16,  169,  25 }, on,     {},    none,    u"Polybius-Code 5 X 5  zu Text"},
+        {Make(Button15),             "Button15",    "GroupBox1", {16,   48,  169,  25 }, on,     {},    none,    u"Polybius-Code 6 X 6  zu Text"},
+        {Make(Button1),              "Button1",     "GroupBox1", {16,   80,  169,  25 }, off,    {},    none,    u"Text zu Polybius-Code 5 X 5"},
+        {Make(Button11),             "Button11",    "GroupBox1", {16,   112, 169,  25 }, off,    {},    none,    u"Text zu Polybius-Code 6  X 6"},
+        {Make(Button2),              "Button2",     "GroupBox1", {16,   144, 169,  25 }, off,    {},    none,    u"Flaggenzeichen"},
+        {Make(Button3),              "Button3",     "GroupBox1", {16,   176, 169,  25 }, off,    {},    none,    u"Signalgast-Code"},
+        {Make(Button8),              "Button8",     "GroupBox1", {16,   208, 169,  25 }, off,    {},    none,    u"Braille-Schrift"},
+        {Make(Button17),             "Button17",    "GroupBox1", {16,   240, 169,  25 }, off,    {},    none,    u"MORSE-Code"},
+        {Make(Button4),              "Button4",     "GroupBox1", {16,   272, 169,  25 }, off,    {},    none,    u"Buchstabier-Alphabete"},
+        {Make(Button7),              "Button7",     "GroupBox1", {16,   304, 169,  25 }, off,    {},    none,    u"CCITT-2 - gespiegelt"},
+        {Make(Button12),             "Button12",    "GroupBox1", {16,   336, 169,  25 }, off,    {},    none,    u"CCITT-2 - Murray Code"},
+        {Make(Button13),             "Button13",    "GroupBox1", {16,   368, 169,  25 }, off,    {},    none,    u"CCITT-1  -Baudot-Code"},
+        {Make(Button6),              "Button6",     "GroupBox1", {16,   400, 169,  25 }, on,     {},    kRed,    u"ASCII-Code", u"", defaultButton},
+        {Make(Button9),              "Button9",     "GroupBox1", {16,   432, 169,  25 }, on,     {},    none,    u"Text zu Bin\u00E4r-Code"},
+        {Make(Button10),             "Button10",    "GroupBox1", {16,   464, 169,  25 }, on,     {},    none,    u"Bin\u00E4r-Code zu Text"},
+        {Make(Button14),             "Button14",    "GroupBox1", {16,   496, 169,  25 }, on,     {},    none,    u"ASCII-Dezimal-Code zu Text"},
+        {Make(Button16),             "Button16",    "GroupBox1", {16,   528, 169,  25 }, on,     {},    none,    u"ENIGMA - Raster 44"},
+        {Make(BitBtn7, Kind::All),   "BitBtn7",     "GroupBox1", {16,   560, 169,  25 }, off,    {},    none,    blockcaptions::kTwo},
+        {Make(BitBtn8, Kind::All),   "BitBtn8",     "GroupBox1", {16,   592, 169,  25 }, off,    {},    none,    blockcaptions::kThree},
+        {Make(BitBtn6, Kind::All),   "BitBtn6",     "GroupBox1", {16,   624, 169,  25 }, off,    {},    none,    blockcaptions::kFour},
+        {Make(BitBtn5, Kind::All),   "BitBtn5",     "GroupBox1", {16,   656, 169,  25 }, off,    {},    none,    blockcaptions::kFive},
+        {Make(BitBtn4, Kind::Yes),   "BitBtn4",     "GroupBox1", {16,   688, 169,  25 }, on,     {},    none,    u"&Eingabetext bereinigen"},
+        {Make(BitBtn2, Kind::Abort), "BitBtn2",     "GroupBox1", {16,   720, 169,  25 }, on,     {},    none,    u"Eingabe l\u00F6schen"},
+        {Make(BitBtn1, Kind::Retry), "BitBtn1",     "GroupBox1", {16,   752, 169,  25 }, off,    {},    none,    u""},
+        {Make(BitBtn3, Kind::Close), "BitBtn3",     "GroupBox1", {16,   784, 169,  25 }, on,     {},    none,    u""},
+        {Make(StaticText6),          "StaticText6", "GroupBox1", {16,   816, 96,   17 }, on,     {},    none,    u"Arbeitsstand ist der:"},
+        {Make(StaticText7),          "StaticText7", "GroupBox1", {128,  816, 58,   17 }, on,     {},    kRed,    u"07.12.2016"},
+    };
+    // clang-format on
+    platform::PlaceControls(*this, controls);
 }
 
 void TForm1::wireHandlers() {
