@@ -29,6 +29,10 @@ constexpr double kPresentOn = 6.0;    // peak over median of the spectrum
 constexpr double kPresentHold = 2.5;  // at the tone found
 constexpr double kLongPause = 5.0;    // seconds: a new line, a new measurement
 constexpr std::size_t kCalibrationMarks = 12;
+// The first measurement, for the first letters.
+constexpr std::size_t kFirstMarks = 4;
+constexpr double kFirstSeconds = 0.6;
+constexpr double kFirstFit = 0.15;  // mean distance of a length to its class
 // The dot the filter is made for until the speed is measured: a fast one
 // (48 wpm), so that no pause of a fast hand is filled in.
 constexpr double kFastUnit = 0.03;
@@ -101,13 +105,25 @@ public:
             queue_.push_back({mark, length});
             queuedSeconds_ += length;
             if (mark) ++queuedMarks_;
-            // A dozen marks, or fewer of a slow hand, so that the first
-            // letters do not wait long; but long enough to hear pauses
-            // between letters and between words, stretched Farnsworth ones
-            // too.
+            // A dozen marks, or fewer of a slow hand, are long enough to hear
+            // pauses between letters and between words, stretched
+            // Farnsworth ones too. So that the first letters do not wait that
+            // long, a first measurement of a few marks reads them when it is
+            // sure of itself, and is made again when enough has been heard.
             if (queuedMarks_ >= kCalibrationMarks || (queuedMarks_ >= kCalibrationMarks / 2 && queuedSeconds_ > 2.0))
                 Calibrate(out);
+            else if (queuedMarks_ >= kFirstMarks && queuedSeconds_ > kFirstSeconds && Measure(queue_))
+                Begin(out, true);
             return;
+        }
+        if (measuring_) {
+            // The measurement is made again once as many marks as for a
+            // whole one have been heard.
+            heard_.push_back({mark, length});
+            heardSeconds_ += length;
+            if (mark) ++heardMarks_;
+            if (heardMarks_ >= kCalibrationMarks || (heardMarks_ >= kCalibrationMarks / 2 && heardSeconds_ > 2.0))
+                Remeasure();
         }
         Take(mark, length, out);
     }
@@ -122,6 +138,7 @@ public:
         if (length > std::max(kLongPause, 30 * Unit()) && signsInLine_ > 0) {
             pendingLine_ = true;
             signsInLine_ = 0;
+            if (measuring_) Remeasure();
             calibrated_ = false;  // a new signal is measured anew
             afterMark_ = false;
             prior_ = Unit();
@@ -211,10 +228,45 @@ private:
     // noise does not pass for dots of a faster hand. Then reads the marks
     // held so far.
     void Calibrate(Text& out) {
+        Measure(queue_);
+        Begin(out, false);
+    }
+
+    // Reads the marks held so far with the measurement made, which is to be
+    // made `again` with more of them.
+    void Begin(Text& out, bool again) {
+        calibrated_ = true;
+        measuring_ = again;
+        if (again) heard_.assign(queue_.begin(), queue_.end());
+        heardMarks_ = queuedMarks_;
+        heardSeconds_ = queuedSeconds_;
+        std::deque<RunLength> queue;
+        queue.swap(queue_);
+        queuedMarks_ = 0;
+        queuedSeconds_ = 0;
+        for (const RunLength& r : queue) Take(r.mark, r.length, out);
+    }
+
+    // The first letters were read with a measurement of a few marks; more
+    // of them measure the speed and the pauses again, for what follows.
+    void Remeasure() {
+        Measure(heard_);
+        measuring_ = false;
+        heard_.clear();
+        heardMarks_ = 0;
+        heardSeconds_ = 0;
+    }
+
+    // Sets the unit and the pauses from `held`; joins the runs of it that
+    // were too short for the unit found. False where the pauses longer than
+    // a letter's own may be the stretched ones between letters of a
+    // Farnsworth hand as well as those between words (a single group of
+    // them, over five units), or where the lengths fit the unit badly.
+    bool Measure(std::deque<RunLength>& held) {
         const double cap = std::log(2.0);
         auto cost = [&](double logUnit) {
             int joins = 0;
-            const std::vector<RunLength> runs = Joined(queue_, std::exp(logUnit), joins);
+            const std::vector<RunLength> runs = Joined(held, std::exp(logUnit), joins);
             double c = 0.75 * cap * joins;
             for (const RunLength& r : runs) {
                 const double l = std::log(r.length);
@@ -240,10 +292,10 @@ private:
             }
         }
         int joins = 0;
-        const std::vector<RunLength> joined = Joined(queue_, std::exp(bestLog), joins);
-        queue_.assign(joined.begin(), joined.end());
+        const std::vector<RunLength> joined = Joined(held, std::exp(bestLog), joins);
+        held.assign(joined.begin(), joined.end());
         std::vector<double> pauses;
-        for (const RunLength& r : queue_)
+        for (const RunLength& r : held)
             if (!r.mark) pauses.push_back(std::log(r.length));
         dot_ = std::exp(bestLog);
         dash_ = 3 * dot_;
@@ -269,6 +321,9 @@ private:
         const double unit = std::clamp(gap_, 0.5 * dot_, 2.0 * dot_);
         letterGap_ = 3 * unit;
         wordRatio_ = 7.0 / 3;
+        // Lengths far from whole units, on average, are noise or a hand that
+        // a few marks cannot tell.
+        bool sure = best <= kFirstFit * static_cast<double>(held.size());
         if (!longer.empty()) {
             auto [low, high] = TwoMeans(longer);
             if (high - low > std::log(1.7) && std::exp(high) > 5 * unit) {
@@ -278,19 +333,16 @@ private:
                 double sum = 0;
                 for (double p : longer) sum += p;
                 const double group = std::exp(sum / static_cast<double>(longer.size()));
-                if (group < 5 * unit)
+                if (group < 5 * unit) {
                     letterGap_ = group;
-                else
+                } else {
                     wordRatio_ = group / letterGap_;
+                    sure = false;
+                }
             }
         }
         Keep();
-        calibrated_ = true;
-        std::deque<RunLength> queue;
-        queue.swap(queue_);
-        queuedMarks_ = 0;
-        queuedSeconds_ = 0;
-        for (const RunLength& r : queue) Take(r.mark, r.length, out);
+        return sure;
     }
 
     void Take(bool mark, double length, Text& out) {
@@ -342,6 +394,10 @@ private:
     std::deque<RunLength> queue_;
     std::size_t queuedMarks_ = 0;
     double queuedSeconds_ = 0;
+    bool measuring_ = false;  // read with a first measurement, to be made again
+    std::deque<RunLength> heard_;
+    std::size_t heardMarks_ = 0;
+    double heardSeconds_ = 0;
     double dot_ = hintUnit_ > 0 ? hintUnit_ : 0.06;
     double dash_ = 3 * dot_;
     double gap_ = dot_;
@@ -608,7 +664,8 @@ struct MorseListener::State {
             if (wanted != boxLength && runLength * kEnvelopeStep > std::max(wanted, boxLength) + boxLength)
                 SetBox(unit);
         }
-        if (!mark) reader.Pause(static_cast<double>(runLength) / envelopeRate, out);
+        // Samples that already disagree belong to the next mark, not to the pause.
+        if (!mark) reader.Pause(static_cast<double>(runLength - against) / envelopeRate, out);
     }
 
     void Finish(Text& out) {
