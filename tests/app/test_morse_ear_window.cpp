@@ -15,7 +15,6 @@
 #include <random>
 #include <vector>
 
-#include "app/MorseEar.h"
 #include "app_fixture.h"
 #include "core/sound/morse_listener.h"
 #include "core/sound/morse_sound.h"
@@ -23,6 +22,7 @@
 #include "core/sound/wav_file.h"
 #include "platform/FileDialogs.h"
 #include "sound/AudioInput.h"
+#include "sound/MorseEar.h"
 
 using lettrix::Text;
 using lettrix::TextView;
