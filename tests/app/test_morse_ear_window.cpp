@@ -177,6 +177,24 @@ private slots:
         }
     }
 
+    // Reading, with a text or with a warning, leaves the keys where they
+    // were: in the input pane.
+    void readingKeepsTheFocus() {
+        QTemporaryDir dir;
+        const std::string wav = Wav("CQ DE DL1ABC");
+        for (const std::string& bytes : {wav, std::string("Hallo Welt")}) {
+            EarFixture app;
+            QWidget* pane = app.form1->Memo1;
+            app.form1->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(app.form1.get()));
+            pane->setFocus();
+            QTRY_VERIFY(pane->hasFocus());
+            app.readFile(WriteFile(dir, QStringLiteral("aufnahme.wav"), bytes));
+            QCOMPARE(app.warnings.messages.size(), bytes == wav ? 0 : 1);
+            QTRY_COMPARE(QApplication::focusWidget(), pane);
+        }
+    }
+
     // Live: the text comes into the pane on a line after what it holds, the
     // level, speed and tone show; "Anhalten" reads the last letter and
     // closes the window.
