@@ -80,35 +80,56 @@ BENCHMARK(BM_MorseListen)->Arg(0)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond
 
 // Live: the samples arrive in pieces of 20 ms; the delay of a character is
 // the time from the end of its sign's last element to the end of the piece
-// after which it appeared.
+// after which it appeared. Two signals follow each other, the second after
+// seven seconds of silence and at another tone and speed (a new station), so
+// that the first characters of a signal, read before and after a clean
+// restart, are measured too (delay_first_s: the longest over the first three
+// characters of each signal).
 void BM_MorseListenLiveDelay(benchmark::State& state) {
-    KeyedClipSettings s;
-    s.snrDb = 0;
-    s.rate = 48000;
-    s.wpmStart = s.wpmEnd = static_cast<double>(state.range(0));
-    std::mt19937 rng(73);
-    const KeyedClip clip = KeyText(RandomWords(rng, 60), s, 5);
+    const int rate = 48000;
+    const double wpm = static_cast<double>(state.range(0));
     std::vector<float> samples;
-    sound::WavReader reader([&](const float* p, std::size_t n) { samples.insert(samples.end(), p, p + n); });
-    reader.Feed(clip.wav.data(), clip.wav.size());
-    reader.Finish();
+    std::vector<double> signEnds;
+    std::vector<std::size_t> firsts;  // the index of each signal's first sign
+    std::mt19937 rng(73);
+    const double tones[] = {700, 560};
+    const double speeds[] = {wpm, std::min(40.0, wpm * 1.2)};
+    for (int part = 0; part < 2; ++part) {
+        KeyedClipSettings s;
+        s.snrDb = 0;
+        s.rate = rate;
+        s.toneHz = tones[part];
+        s.wpmStart = s.wpmEnd = speeds[part];
+        const KeyedClip clip = KeyText(RandomWords(rng, 40), s, 5 + static_cast<std::uint32_t>(part));
+        const double offset = static_cast<double>(samples.size()) / rate;
+        firsts.push_back(signEnds.size());
+        for (double end : clip.signEnds) signEnds.push_back(offset + end);
+        sound::WavReader reader([&](const float* p, std::size_t n) { samples.insert(samples.end(), p, p + n); });
+        reader.Feed(clip.wav.data(), clip.wav.size());
+        reader.Finish();
+        if (part == 0) samples.resize(samples.size() + 7 * rate, 0.0f);
+    }
     double longest = 0;
+    double first = 0;
     double sum = 0;
     std::size_t count = 0;
     for (auto _ : state) {
-        sound::MorseListener listener(s.rate);
+        sound::MorseListener listener(rate);
         Text text;
-        const std::size_t piece = static_cast<std::size_t>(s.rate) / 50;
-        longest = sum = 0;
+        const std::size_t piece = rate / 50;
+        longest = first = sum = 0;
         count = 0;
         std::size_t sign = 0;
         for (std::size_t at = 0; at < samples.size(); at += piece) {
             const std::size_t n = std::min(piece, samples.size() - at);
             listener.Feed(samples.data() + at, n, text);
-            const double now = static_cast<double>(at + n) / s.rate;
+            const double now = static_cast<double>(at + n) / rate;
             for (char c : text) {
-                if (c == ' ' || sign >= clip.signEnds.size()) continue;
-                const double delay = now - clip.signEnds[sign++];
+                if (c == ' ' || c == '\r' || c == '\n' || sign >= signEnds.size()) continue;
+                const double delay = now - signEnds[sign];
+                for (std::size_t f : firsts)
+                    if (sign >= f && sign < f + 3) first = std::max(first, delay);
+                ++sign;
                 longest = std::max(longest, delay);
                 sum += delay;
                 ++count;
@@ -116,9 +137,12 @@ void BM_MorseListenLiveDelay(benchmark::State& state) {
             text.clear();
         }
     }
-    state.counters["wpm"] = static_cast<double>(state.range(0));
+    state.counters["wpm"] = wpm;
     state.counters["delay_longest_s"] = longest;
+    state.counters["delay_first_s"] = first;
     state.counters["delay_mean_s"] = count > 0 ? sum / static_cast<double>(count) : 0;
+    state.counters["characters_read"] = static_cast<double>(count);
+    state.counters["signs_keyed"] = static_cast<double>(signEnds.size());
 }
 BENCHMARK(BM_MorseListenLiveDelay)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 

@@ -6,8 +6,8 @@
 #include <QMenuBar>
 
 #include "app/BlockCaptions.h"
+#include "app/Form1MorseEar.h"
 #include "app/Form1Sound.h"
-#include "app/MorseEar.h"
 #include "core/messages.h"
 #include "core/prep/cleaning.h"
 #include "graphic/Form2.h"

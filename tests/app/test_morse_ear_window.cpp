@@ -15,7 +15,6 @@
 #include <random>
 #include <vector>
 
-#include "app/MorseEar.h"
 #include "app_fixture.h"
 #include "core/sound/morse_listener.h"
 #include "core/sound/morse_sound.h"
@@ -23,6 +22,7 @@
 #include "core/sound/wav_file.h"
 #include "platform/FileDialogs.h"
 #include "sound/AudioInput.h"
+#include "sound/MorseEar.h"
 
 using lettrix::Text;
 using lettrix::TextView;
@@ -174,6 +174,24 @@ private slots:
             QCOMPARE(app.form1->Memo1->text(), c.pane);
             QCOMPARE(app.warnings.messages, c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
             QVERIFY(app.read->isEnabled());
+        }
+    }
+
+    // Reading, with a text or with a warning, leaves the keys where they
+    // were: in the input pane.
+    void readingKeepsTheFocus() {
+        QTemporaryDir dir;
+        const std::string wav = Wav("CQ DE DL1ABC");
+        for (const std::string& bytes : {wav, std::string("Hallo Welt")}) {
+            EarFixture app;
+            QWidget* pane = app.form1->Memo1;
+            app.form1->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(app.form1.get()));
+            pane->setFocus();
+            QTRY_VERIFY(pane->hasFocus());
+            app.readFile(WriteFile(dir, QStringLiteral("aufnahme.wav"), bytes));
+            QCOMPARE(app.warnings.messages.size(), bytes == wav ? 0 : 1);
+            QTRY_COMPARE(QApplication::focusWidget(), pane);
         }
     }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "cli/cli_run.h"
 #include "core/keyed_clips.h"
@@ -172,6 +174,51 @@ TEST(MorseListener, UnknownSignsAndLongPauses) {
     const std::size_t samples = (two.size() - 44) / 2;
     two.replace(0, 44, PcmHeader(s.rate, samples));
     EXPECT_EQ(Listen(two).text, "DE DL1ABC\r\nDE DL1ABC");
+}
+
+// Listening live: each character appears within a second of sound after
+// the end of its sign, the first ones of a signal too, and those of a new
+// signal after a long pause at another speed and tone.
+TEST(MorseListener, ReadsEachLetterWithinASecondOfItsEnd) {
+    for (const double wpm : {10.0, 20.0, 40.0}) {
+        SCOPED_TRACE(testing::Message() << wpm << " wpm");
+        std::vector<float> samples;
+        std::vector<double> signEnds;
+        Text expected;
+        KeyedClipSettings s;
+        s.rate = 8000;
+        for (const auto& [text, speed, tone] :
+             {std::tuple{"SHE SEES 73", wpm, 600.0}, std::tuple{"CQ DE DL1ABC", std::min(40.0, wpm * 1.3), 850.0}}) {
+            s.wpmStart = s.wpmEnd = speed;
+            s.toneHz = tone;
+            const KeyedClip clip = KeyText(text, s, 3);
+            const double offset = static_cast<double>(samples.size()) / s.rate;
+            for (double end : clip.signEnds) signEnds.push_back(offset + end);
+            WavReader reader([&](const float* p, std::size_t n) { samples.insert(samples.end(), p, p + n); });
+            reader.Feed(clip.wav.data(), clip.wav.size());
+            reader.Finish();
+            expected += expected.empty() ? "" : "\r\n";
+            expected += text;
+            samples.resize(samples.size() + static_cast<std::size_t>(7 * s.rate), 0.0f);
+        }
+        MorseListener listener(s.rate);
+        Text text;
+        std::size_t sign = 0;
+        double longest = 0;
+        const std::size_t piece = static_cast<std::size_t>(s.rate) / 50;
+        for (std::size_t at = 0; at < samples.size(); at += piece) {
+            const std::size_t before = text.size();
+            const std::size_t n = std::min(piece, samples.size() - at);
+            listener.Feed(samples.data() + at, n, text);
+            for (std::size_t i = before; i < text.size(); ++i) {
+                if (text[i] == ' ' || text[i] == '\r' || text[i] == '\n' || sign >= signEnds.size()) continue;
+                longest = std::max(longest, static_cast<double>(at + n) / s.rate - signEnds[sign++]);
+            }
+        }
+        listener.Finish(text);
+        EXPECT_EQ(text, expected);
+        EXPECT_LT(longest, 1.0);
+    }
 }
 
 // No letters out of silence, noise, or a hum below the band.

@@ -29,6 +29,11 @@ constexpr double kPresentOn = 6.0;    // peak over median of the spectrum
 constexpr double kPresentHold = 2.5;  // at the tone found
 constexpr double kLongPause = 5.0;    // seconds: a new line, a new measurement
 constexpr std::size_t kCalibrationMarks = 12;
+// The first measurement, for the first letters.
+constexpr std::size_t kFirstMarks = 4;
+constexpr double kFirstSeconds = 0.3;
+constexpr double kFirstFit = 0.15;  // mean distance of a length to its class
+constexpr double kClearTone = 8.0;  // peak over median, for the first measurement
 // The dot the filter is made for until the speed is measured: a fast one
 // (48 wpm), so that no pause of a fast hand is filled in.
 constexpr double kFastUnit = 0.03;
@@ -101,13 +106,25 @@ public:
             queue_.push_back({mark, length});
             queuedSeconds_ += length;
             if (mark) ++queuedMarks_;
-            // A dozen marks, or fewer of a slow hand, so that the first
-            // letters do not wait long; but long enough to hear pauses
-            // between letters and between words, stretched Farnsworth ones
-            // too.
+            // A dozen marks, or fewer of a slow hand, are long enough to hear
+            // pauses between letters and between words, stretched
+            // Farnsworth ones too. So that the first letters do not wait that
+            // long, a first measurement of a few marks reads them when it is
+            // sure of itself, and is made again when enough has been heard.
             if (queuedMarks_ >= kCalibrationMarks || (queuedMarks_ >= kCalibrationMarks / 2 && queuedSeconds_ > 2.0))
                 Calibrate(out);
+            else if (queuedMarks_ >= kFirstMarks && queuedSeconds_ > kFirstSeconds && clear && Measure(queue_, true))
+                Begin(out, true);
             return;
+        }
+        if (measuring_) {
+            // The measurement is made again once as many marks as for a
+            // whole one have been heard.
+            heard_.push_back({mark, length});
+            heardSeconds_ += length;
+            if (mark) ++heardMarks_;
+            if (heardMarks_ >= kCalibrationMarks || (heardMarks_ >= kCalibrationMarks / 2 && heardSeconds_ > 2.0))
+                Remeasure();
         }
         Take(mark, length, out);
     }
@@ -122,6 +139,7 @@ public:
         if (length > std::max(kLongPause, 30 * Unit()) && signsInLine_ > 0) {
             pendingLine_ = true;
             signsInLine_ = 0;
+            if (measuring_) Remeasure();
             calibrated_ = false;  // a new signal is measured anew
             afterMark_ = false;
             prior_ = Unit();
@@ -134,6 +152,8 @@ public:
 
     std::size_t signs = 0;
     std::size_t unreadable = 0;
+    // The tone stands clear of the noise: a few marks may then be trusted.
+    bool clear = false;
     double Wpm() const { return calibrated_ || signs > 0 ? 1.2 / Unit() : 0.0; }
 
 private:
@@ -211,42 +231,99 @@ private:
     // noise does not pass for dots of a faster hand. Then reads the marks
     // held so far.
     void Calibrate(Text& out) {
+        Measure(queue_);
+        Begin(out, false);
+    }
+
+    // Reads the marks held so far with the measurement made, which is to be
+    // made `again` with more of them.
+    void Begin(Text& out, bool again) {
+        calibrated_ = true;
+        measuring_ = again;
+        if (again) heard_.assign(queue_.begin(), queue_.end());
+        heardMarks_ = queuedMarks_;
+        heardSeconds_ = queuedSeconds_;
+        std::deque<RunLength> queue;
+        queue.swap(queue_);
+        queuedMarks_ = 0;
+        queuedSeconds_ = 0;
+        for (const RunLength& r : queue) Take(r.mark, r.length, out);
+    }
+
+    // The first letters were read with a measurement of a few marks; more
+    // of them measure the speed and the pauses again, for what follows.
+    void Remeasure() {
+        Measure(heard_);
+        measuring_ = false;
+        heard_.clear();
+        heardMarks_ = 0;
+        heardSeconds_ = 0;
+    }
+
+    // Sets the unit and the pauses from `held`; joins the runs of it that
+    // were too short for the unit found. False where the pauses longer than
+    // a letter's own may be the stretched ones between letters of a
+    // Farnsworth hand as well as those between words (a single group of
+    // them, over five units), or where the lengths fit the unit badly.
+    bool Measure(std::deque<RunLength>& held, bool first = false) {
         const double cap = std::log(2.0);
-        auto cost = [&](double logUnit) {
+        // `shift` (in units) is how much longer the keying makes each mark
+        // and shorter each pause than the hand did, before the levels of
+        // tone and pause are known well.
+        auto cost = [&](double logUnit, double shift) {
             int joins = 0;
-            const std::vector<RunLength> runs = Joined(queue_, std::exp(logUnit), joins);
-            double c = 0.75 * cap * joins;
+            const double unit = std::exp(logUnit);
+            const std::vector<RunLength> runs = Joined(held, unit, joins);
+            double c = 0.75 * cap * joins + 0.3 * std::abs(shift);
+            int pauses = 0;
+            int inner = 0;
             for (const RunLength& r : runs) {
-                const double l = std::log(r.length);
-                if (r.mark)
+                const double length = r.length + (r.mark ? -shift : shift) * unit;
+                if (length < 0.2 * unit) {
+                    c += r.mark ? cap : 0.5 * cap;
+                    continue;
+                }
+                const double l = std::log(length);
+                if (r.mark) {
                     c += std::min({std::abs(l - logUnit), std::abs(l - logUnit - std::log(3.0)), cap});
-                else
+                } else {
                     c += 0.5 * std::min({std::abs(l - logUnit), std::abs(l - logUnit - std::log(3.0)),
                                          std::abs(l - logUnit - std::log(7.0)), cap});
+                    ++pauses;
+                    if (l - logUnit < std::log(2.0)) ++inner;
+                }
             }
+            // Dots with their pauses fit a unit three times shorter as well,
+            // as dashes between letters of one element each: a hand that
+            // keys nothing but such letters is unlikely.
+            if (pauses >= 2 && inner == 0) c += cap;
             return c;
         };
         // Units from 60 down to 5 wpm in steps of 1 %; a prior speed (a hint
         // or the last signal's) wins a near tie.
         double bestLog = std::log(1.2 / 20);
+        double bestShift = 0;
         double best = 1e300;
-        for (double logUnit = std::log(1.2 / kMaxListenWpm); logUnit <= std::log(1.2 / kMinListenWpm);
-             logUnit += 0.01) {
-            double c = cost(logUnit);
-            if (prior_ > 0) c += 0.2 * std::min(std::abs(logUnit - std::log(prior_)), cap);
-            if (c < best) {
-                best = c;
-                bestLog = logUnit;
+        for (double logUnit = std::log(1.2 / kMaxListenWpm); logUnit <= std::log(1.2 / kMinListenWpm); logUnit += 0.01)
+            for (const double shift : {0.0, -0.2, 0.2, 0.4}) {
+                if (shift != 0 && !first) continue;
+                double c = cost(logUnit, shift);
+                if (prior_ > 0) c += 0.2 * std::min(std::abs(logUnit - std::log(prior_)), cap);
+                if (c < best) {
+                    best = c;
+                    bestLog = logUnit;
+                    bestShift = shift;
+                }
             }
-        }
+        const double found = std::exp(bestLog);
         int joins = 0;
-        const std::vector<RunLength> joined = Joined(queue_, std::exp(bestLog), joins);
-        queue_.assign(joined.begin(), joined.end());
+        const std::vector<RunLength> joined = Joined(held, found, joins);
+        held.assign(joined.begin(), joined.end());
         std::vector<double> pauses;
-        for (const RunLength& r : queue_)
+        for (const RunLength& r : held)
             if (!r.mark) pauses.push_back(std::log(r.length));
-        dot_ = std::exp(bestLog);
-        dash_ = 3 * dot_;
+        dot_ = (1 + bestShift) * found;
+        dash_ = (3 + bestShift) * found;
         // The pauses, measured in units: under two a pause is inside a
         // letter, from two to five between letters, longer between words.
         // Farnsworth spacing stretches the pauses between letters: where the
@@ -258,17 +335,22 @@ private:
         int gapCount = 0;
         std::vector<double> longer;
         for (double p : pauses) {
-            if (std::exp(p) < 2 * dot_) {
+            if (std::exp(p) < (2 - bestShift) * found) {
                 gaps += std::exp(p);
                 ++gapCount;
             } else {
                 longer.push_back(p);
             }
         }
-        gap_ = gapCount > 0 ? gaps / gapCount : dot_;
-        const double unit = std::clamp(gap_, 0.5 * dot_, 2.0 * dot_);
-        letterGap_ = 3 * unit;
+        gap_ = gapCount > 0 ? gaps / gapCount : (1 - bestShift) * found;
+        const double unit = std::clamp(gap_ + bestShift * found, 0.5 * found, 2.0 * found);
+        letterGap_ = 3 * unit - bestShift * found;
         wordRatio_ = 7.0 / 3;
+        // Lengths far from whole units, on average, are noise or a hand that
+        // a few marks cannot tell.
+        // Without a pause longer than a letter's own, the pauses between
+        // letters are not known yet.
+        bool sure = best <= kFirstFit * static_cast<double>(held.size()) && !longer.empty();
         if (!longer.empty()) {
             auto [low, high] = TwoMeans(longer);
             if (high - low > std::log(1.7) && std::exp(high) > 5 * unit) {
@@ -278,19 +360,16 @@ private:
                 double sum = 0;
                 for (double p : longer) sum += p;
                 const double group = std::exp(sum / static_cast<double>(longer.size()));
-                if (group < 5 * unit)
+                if (group < 5 * unit) {
                     letterGap_ = group;
-                else
+                } else {
                     wordRatio_ = group / letterGap_;
+                    sure = false;
+                }
             }
         }
         Keep();
-        calibrated_ = true;
-        std::deque<RunLength> queue;
-        queue.swap(queue_);
-        queuedMarks_ = 0;
-        queuedSeconds_ = 0;
-        for (const RunLength& r : queue) Take(r.mark, r.length, out);
+        return sure;
     }
 
     void Take(bool mark, double length, Text& out) {
@@ -342,6 +421,10 @@ private:
     std::deque<RunLength> queue_;
     std::size_t queuedMarks_ = 0;
     double queuedSeconds_ = 0;
+    bool measuring_ = false;  // read with a first measurement, to be made again
+    std::deque<RunLength> heard_;
+    std::size_t heardMarks_ = 0;
+    double heardSeconds_ = 0;
     double dot_ = hintUnit_ > 0 ? hintUnit_ : 0.06;
     double dash_ = 3 * dot_;
     double gap_ = dot_;
@@ -538,6 +621,7 @@ struct MorseListener::State {
         } else {
             present = bestPower / noiseFloor > kPresentOn;
         }
+        reader.clear = present && peakPower > kClearTone * medianPower;
         if (!present) return;
         // The peak between bins, from a parabola through the log powers.
         const double l = std::log(at(best - 1) + 1e-30);
@@ -608,7 +692,8 @@ struct MorseListener::State {
             if (wanted != boxLength && runLength * kEnvelopeStep > std::max(wanted, boxLength) + boxLength)
                 SetBox(unit);
         }
-        if (!mark) reader.Pause(static_cast<double>(runLength) / envelopeRate, out);
+        // Samples that already disagree belong to the next mark, not to the pause.
+        if (!mark) reader.Pause(static_cast<double>(runLength - against) / envelopeRate, out);
     }
 
     void Finish(Text& out) {

@@ -17,10 +17,12 @@
 //  4. An adaptive threshold halfway between the levels of tone and pause
 //     (each followed while it lasts) keys the envelope on and off;
 //     changes shorter than a quarter of a dot are ignored.
-//  5. The lengths of the marks and pauses give the speed: the first dozen
-//     marks are split into dots and dashes by two-means clustering, then the
-//     lengths of dots, dashes and the three pauses are followed, so a
-//     drifting hand is followed too. Marks shorter than halfway between dot
+//  5. The lengths of the marks and pauses give the speed: the unit that
+//     best explains them as dots and dashes and pauses of one, three and
+//     seven units is searched, first over four marks (when the tone stands
+//     clear of the noise and they fit it well, so that the first letters
+//     are read within a second) and again over the first dozen; then the lengths of dots, dashes and the three pauses
+//     are followed, so a drifting hand is followed too. Marks shorter than halfway between dot
 //     and dash are dots; pauses are split halfway between their classes.
 //  6. Each sign is read through the program's one Morse table (MorseReading);
 //     a sign the table does not know becomes '?'. A pause of more than five

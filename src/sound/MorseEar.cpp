@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/MorseEar.h"
+#include "sound/MorseEar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -7,7 +7,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -16,9 +15,9 @@
 #include <cerrno>
 #include <cmath>
 #include <fstream>
+#include <utility>
 #include <vector>
 
-#include "app/Form1.h"
 #include "core/file_writer.h"
 #include "core/sound/morse_listener.h"
 #include "core/sound/wav_reader.h"
@@ -114,7 +113,7 @@ MorseListenDialog::MorseListenDialog(QWidget* parent) : QDialog(parent) {
     connect(StopButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-MorseEar::MorseEar(TForm1& window) : QObject(&window), window_(window) {
+MorseEar::MorseEar(QWidget& window, MorseEarPane pane) : QObject(&window), window_(window), pane_(std::move(pane)) {
     setObjectName(QStringLiteral("MorseEar"));
     read_ = new QAction(QStringLiteral("MORSE aus Tonaufnahme &lesen\u2026"), this);
     read_->setObjectName(QStringLiteral("ActionMorseRead"));
@@ -191,7 +190,7 @@ void MorseEar::fileFinished() {
     } else if (!r->heard) {
         platform::MessageBoxWarning(sound::kNoMorseHeard);
     } else {
-        window_.Memo1->setText(r->text);
+        pane_.setText(r->text);
         if (r->problem == sound::WavProblem::Cut) platform::MessageBoxWarning(ProblemText(r->problem, r->name));
     }
     emit fileDone();
@@ -224,7 +223,7 @@ void MorseEar::listen() {
         platform::MessageBoxWarning(kInputFailed);
     });
     // The text goes on a line of its own after what the pane holds.
-    const Text old = window_.Memo1->text();
+    const Text old = pane_.text();
     if (!old.empty() && old.back() != '\n') pending_ = "\r\n";
     restartListener();
     display_ = new QTimer(this);
@@ -253,11 +252,11 @@ void MorseEar::heard(const float* samples, std::size_t count) {
 
 void MorseEar::append(const Text& text) {
     if (text.empty()) return;
-    Text all = window_.Memo1->text();
+    Text all = pane_.text();
     all += pending_;
     pending_.clear();
     all += text;
-    window_.Memo1->setText(all);
+    pane_.setText(all);
 }
 
 void MorseEar::showState() {
@@ -291,14 +290,4 @@ void MorseEar::stopListening() {
         dialog_ = nullptr;
         dialog->close();
     }
-}
-
-MorseEar* AddMorseEar(TForm1& window) {
-    auto* ear = new MorseEar(window);
-    if (window.MenuCodes != nullptr) {
-        window.MenuCodes->addSeparator();
-        window.MenuCodes->addAction(ear->readAction());
-        window.MenuCodes->addAction(ear->listenAction());
-    }
-    return ear;
 }

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Morse by ear in the window. "MORSE aus Tonaufnahme lesen…" reads a WAV
-// file in the background and puts the text into the input pane; "MORSE
+// file in the background and puts the text into a text pane; "MORSE
 // mithören" listens to the sound input and writes what it reads into the
-// input pane as it comes, in a small window with a level meter, the speed
-// and tone heard, a tone to hold to, and a button to stop.
+// pane as it comes, in a small window with a level meter, the speed and tone
+// heard, a tone to hold to, and a button to stop. The pane is reached only
+// through the two functions the window that owns it gives.
 #pragma once
 
 #include <QDialog>
 #include <QObject>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "core/text.h"
@@ -21,7 +23,7 @@ class QPushButton;
 class QSpinBox;
 class QThread;
 class QTimer;
-class TForm1;
+class QWidget;
 
 namespace lettrix::sound {
 class MorseListener;
@@ -44,10 +46,17 @@ public:
     QPushButton* StopButton = nullptr;  // "Anhalten"
 };
 
+// The pane the text read goes into: its whole text read and written.
+struct MorseEarPane {
+    std::function<lettrix::Text()> text;
+    std::function<void(const lettrix::Text&)> setText;
+};
+
 class MorseEar : public QObject {
     Q_OBJECT
 public:
-    explicit MorseEar(TForm1& window);
+    // `window` is the parent of the dialogs and the listening window.
+    MorseEar(QWidget& window, MorseEarPane pane);
     ~MorseEar() override;
 
     QAction* readAction() const { return read_; }
@@ -75,7 +84,8 @@ private:
     void showState();
     void append(const lettrix::Text& text);
 
-    TForm1& window_;
+    QWidget& window_;
+    MorseEarPane pane_;
     QAction* read_;
     QAction* listen_;
     // Reading a file.
@@ -89,6 +99,3 @@ private:
     QTimer* display_ = nullptr;
     lettrix::Text pending_;
 };
-
-// Adds the two entries to the window's "Codes" menu.
-MorseEar* AddMorseEar(TForm1& window);
