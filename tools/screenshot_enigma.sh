@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Takes the screenshot of the Enigma window for the README
+# Takes the screenshot of the Enigma window for the developer notes (docs/DEVELOPMENT.md)
 # (docs/screenshot-enigma.png): starts Lettrix on a virtual display, opens
 # "Chiffren > Enigma-Maschine", types a few letters and captures the window.
 # Needs xvfb, xauth, xdotool and imagemagick, and a release build.
