@@ -34,11 +34,15 @@ html)
     for page in "${pages[@]}"; do
         if [[ $(basename "$page") == index.adoc ]]; then start+=("$page"); else topics+=("$page"); fi
     done
-    html=(asciidoctor --failure-level=WARN "${attributes[@]}" -a linkcss -a copycss -D "$out")
+    # One stylesheet beside the pages, and no web fonts: the pages load
+    # nothing from the net.
+    html=(asciidoctor --failure-level=WARN "${attributes[@]}" -a linkcss -a copycss -a webfonts! -D "$out")
     if ((${#topics[@]})); then
         "${html[@]}" -a docinfo=shared -a "docinfodir=$here/handbuch" "${topics[@]}"
     fi
     if ((${#start[@]})); then "${html[@]}" "${start[@]}"; fi
+    # Not even the stylesheet's commented-out import of web fonts stays.
+    sed -i '/^\/\* @import "https:/d' "$out/asciidoctor.css"
     ;;
 pdf)
     mkdir -p "$(dirname "$out")"
