@@ -110,11 +110,11 @@ private slots:
             return new TCodeTables(a.form1.get());
         }) << QStringLiteral("code-tafeln.html");
         QTest::newRow("Enigma") << OpenWindow([](AppFixture& a) -> QWidget* {
-            return new EnigmaWindow([] { return lettrix::Text("ABC"); }, [](lettrix::Text, const QString&) {},
+            return new EnigmaWindow([] { return lettrix::Text("ABC"); }, [](const lettrix::Text&, const QString&) {},
                                     a.form1.get());
         }) << QStringLiteral("chiffren.html");
         QTest::newRow("Chiffren") << OpenWindow([](AppFixture& a) -> QWidget* {
-            return new CipherDialog([] { return lettrix::Text("ABC"); }, [](lettrix::Text, const QString&) {},
+            return new CipherDialog([] { return lettrix::Text("ABC"); }, [](const lettrix::Text&, const QString&) {},
                                     a.form1.get());
         }) << QStringLiteral("chiffren.html");
         QTest::newRow("MORSE-Ton") << OpenWindow([](AppFixture& a) -> QWidget* {
