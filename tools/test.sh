@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, checks the formatting and that every include
-# points down the room order, builds Lettrix and runs the whole test suite:
+# Installs what is missing, checks the formatting, that every include
+# points down the room order and the Handbuch (its pages, screenshots and
+# links, and HTML and PDF built without a warning), builds Lettrix and runs the whole test suite:
 # once in the release build and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer; then clang-tidy over the release build's
 # compile database and a short run of each fuzzer. Window tests run on Qt's
@@ -14,6 +15,8 @@ echo "=== formatting"
 bash tools/format_check.sh
 echo "=== includes (the room order)"
 bash tools/include_check.sh
+echo "=== Handbuch"
+bash tools/handbuch_check.sh
 jobs=$(nproc)
 for preset in release sanitize; do
     echo "=== $preset build"

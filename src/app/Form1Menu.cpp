@@ -33,6 +33,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/FileDialogs.h"
+#include "platform/Handbuch.h"
 #include "platform/PictureSource.h"
 #include "platform/SafeFile.h"
 #include "platform/WindowPlacement.h"
@@ -143,6 +144,9 @@ void TForm1::createMenus() {
     MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
     AddAction(MenuHelp, "ActionTables", QStringLiteral("&Code-Tafeln"), [this] { ShowCodeTables(); });
     AddAction(MenuHelp, "ActionAbout", QStringLiteral("\u00DC&ber Lettrix"), [this] { ShowAbout(); });
+    // F1 here and in the other windows opens the page of the window in front.
+    MenuHelp->insertAction(MenuHelp->actions().constFirst(),
+                           platform::AddHandbuchKey(this, QStringLiteral("erste-schritte.html")));
 
     for (QMenu* menu : {MenuFile, MenuEdit, MenuCodes, MenuCiphers, MenuHelp})
         menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));

@@ -31,6 +31,7 @@
 #include "core/graphic/signal_tables.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
+#include "platform/Handbuch.h"
 #include "platform/PictureCell.h"
 #include "sheets/SheetDialogs.h"
 #include "sheets/SignSheet.h"
@@ -127,6 +128,7 @@ protected:
 TCodeTables::TCodeTables(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("CodeTables"));
     setWindowTitle(QStringLiteral("Code-Tafeln"));
+    platform::AddHandbuchKey(this, QStringLiteral("code-tafeln.html"));
     resize(1120, 720);  // every page's tab in sight
     auto* layout = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);

@@ -18,6 +18,7 @@
 #include "core/messages.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
+#include "platform/Handbuch.h"
 
 using lettrix::AdfgvxSize;
 using lettrix::Text;
@@ -27,6 +28,7 @@ CipherDialog::CipherDialog(std::function<Text()> text, std::function<void(Text, 
     : QDialog(parent), text_(std::move(text)), result_(std::move(result)) {
     setObjectName(QStringLiteral("CipherDialog"));
     setWindowTitle(QStringLiteral("Chiffren"));
+    platform::AddHandbuchKey(this, QStringLiteral("chiffren.html"));
     setAccessibleName(windowTitle());
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;

@@ -18,6 +18,7 @@
 #include "core/messages.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
+#include "platform/Handbuch.h"
 
 using lettrix::EnigmaKey;
 using lettrix::EnigmaModel;
@@ -42,6 +43,7 @@ EnigmaWindow::EnigmaWindow(std::function<Text()> text, std::function<void(Text, 
     : QWidget(parent, Qt::Window), text_(std::move(text)), result_(std::move(result)) {
     setObjectName(QStringLiteral("EnigmaWindow"));
     setWindowTitle(QStringLiteral("Enigma-Maschine"));
+    platform::AddHandbuchKey(this, QStringLiteral("chiffren.html"));
     setAccessibleName(windowTitle());
     // The window itself takes the typed letters: it has the focus when it
     // opens, and again after a click on a key; a field with the focus keeps

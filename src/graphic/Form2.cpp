@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/Fonts.h"
+#include "platform/Handbuch.h"
 #include "sheets/SheetDialogs.h"
 
 using platform::BitBtn;
@@ -17,6 +18,7 @@ using platform::BitBtn;
 TForm2::TForm2(lettrix::WorkingState& state, QWidget* parent) : QWidget(parent), state_(state) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Pictavo"));
+    platform::AddHandbuchKey(this, QStringLiteral("pictavo.html"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 11));
     move(279, 155);

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "platform/Handbuch.h"
+
 namespace platform {
 namespace {
 
@@ -36,6 +38,8 @@ public:
     bool chooseSettings(QWidget* parent, SheetSettings& settings) override {
         QDialog dialog(parent);
         dialog.setWindowTitle(QStringLiteral("Bogen einrichten"));
+        dialog.setObjectName(QStringLiteral("SheetSettingsDialog"));
+        platform::AddHandbuchKey(&dialog, QStringLiteral("arbeitsblaetter.html"));
         auto* layout = new QVBoxLayout(&dialog);
         QCheckBox* labels = Option(&dialog, QStringLiteral("&Zeichen unter jedem Bild"), settings.options.labels);
         QCheckBox* title = Option(&dialog, QStringLiteral("&Titelzeile"), settings.options.title);

@@ -24,6 +24,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/FileDialogs.h"
+#include "platform/Handbuch.h"
 #include "platform/SafeFile.h"
 #include "sound/AudioInput.h"
 
@@ -75,6 +76,7 @@ struct MorseEar::FileResult {
 MorseListenDialog::MorseListenDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("MorseListenDialog"));
     setWindowTitle(QStringLiteral("MORSE mith\u00F6ren"));
+    platform::AddHandbuchKey(this, QStringLiteral("morse.html"));
     auto* form = new QFormLayout(this);
     Level = new QProgressBar(this);
     Level->setObjectName(QStringLiteral("Level"));

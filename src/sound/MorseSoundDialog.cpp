@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/Handbuch.h"
+
 using namespace lettrix::sound;
 
 namespace {
@@ -30,6 +32,7 @@ QSpinBox* SpinBox(QWidget* parent, const char* name, const QString& accessibleNa
 MorseSoundDialog::MorseSoundDialog(const MorseSoundSettings& s, QWidget* parent)
     : QDialog(parent), sampleRate_(s.sampleRate) {
     setWindowTitle(QStringLiteral("MORSE-Ton"));
+    platform::AddHandbuchKey(this, QStringLiteral("morse.html"));
     setAccessibleName(QStringLiteral("MORSE-Ton"));
     Speed = SpinBox(this, "Speed", QStringLiteral("Tempo in W\u00F6rtern pro Minute"), kMinWpm, kMaxWpm, s.wpm,
                     QStringLiteral(" WpM"));

@@ -37,6 +37,13 @@ list() { find "$1" -mindepth 1 -maxdepth 1 ! -name 'contact-*' -printf '%f %s\n'
 list "$build/pictures" > "$work/built"
 list "$usr/share/lettrix/pictures" > "$work/installed"
 check "installs every picture and no contact sheet" "test -s '$work/built' && diff '$work/built' '$work/installed'"
+# The Handbuch, when the build made it: the HTML pages with their pictures
+# and the book.
+if [ -d "$build/handbuch/html" ]; then
+    check "installs the Handbuch's pages and pictures" \
+        "test -s '$usr/share/lettrix/handbuch/html/index.html' && test -s '$usr/share/lettrix/handbuch/html/asciidoctor.css' && diff -r '$build/handbuch/html' '$usr/share/lettrix/handbuch/html'"
+    check "installs the printable Handbuch" "test -s '$usr/share/lettrix/handbuch/pdf/lettrix-handbuch.pdf'"
+fi
 check "the desktop entry starts the installed program" \
     "grep -qx 'Exec=/usr/bin/lettrix' '$usr/share/applications/lettrix.desktop'"
 # The menu's working folder (the home folder) stays: the file dialogs open
