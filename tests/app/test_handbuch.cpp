@@ -11,13 +11,13 @@
 #include <functional>
 #include <memory>
 
-#include "app/MorseEar.h"
 #include "app_fixture.h"
 #include "charts/CodeTables.h"
 #include "ciphers/CipherDialog.h"
 #include "ciphers/EnigmaWindow.h"
 #include "platform/Handbuch.h"
 #include "sheets/SheetDialogs.h"
+#include "sound/MorseEar.h"
 #include "sound/MorseSoundDialog.h"
 
 namespace {

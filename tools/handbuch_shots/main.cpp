@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "app/Form1.h"
-#include "app/MorseEar.h"
 #include "charts/CodeTables.h"
 #include "ciphers/CipherDialog.h"
 #include "ciphers/EnigmaWindow.h"
@@ -42,6 +41,7 @@
 #include "sheets/SheetDialogs.h"
 #include "sheets/SignSheet.h"
 #include "sound/AudioInput.h"
+#include "sound/MorseEar.h"
 #include "sound/MorseSoundDialog.h"
 
 namespace {
