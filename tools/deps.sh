@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation bash-completion clang libclang-rt-14-dev
           qt6-translations-l10n qt6-svg-dev qt6-multimedia-dev desktop-file-utils appstream poppler-utils libpng-dev
-          libxml2-utils clang-format clang-tidy python3 asciidoctor ruby-asciidoctor-pdf)
+          libxml2-utils clang-format clang-tidy python3 asciidoctor ruby-asciidoctor-pdf
+          fonts-dejavu-core fonts-droid-fallback)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -46,7 +46,7 @@ html)
     ;;
 pdf)
     mkdir -p "$(dirname "$out")"
-    asciidoctor-pdf --failure-level=WARN "${attributes[@]}" -o "$out.tmp" "$src/handbuch.adoc"
+    asciidoctor-pdf --failure-level=WARN "${attributes[@]}" -a "pdf-theme=$here/handbuch/pdf-theme.yml" -o "$out.tmp" "$src/handbuch.adoc"
     mv "$out.tmp" "$out"
     ;;
 *) usage ;;
