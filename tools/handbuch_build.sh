@@ -18,7 +18,7 @@ attributes=(-a lang=de -a imagesdir=bilder -a nofooter -a reproducible
             -a example-caption=Beispiel -a note-caption=Hinweis -a tip-caption=Tipp
             -a important-caption=Wichtig -a warning-caption=Warnung -a caution-caption=Vorsicht
             -a chapter-signifier=Kapitel -a appendix-caption=Anhang -a part-signifier=Teil
-            -a untitled-label=Ohne\ Titel -a version-label=Version -a last-update-label=Stand)
+            -a attribute-missing=warn -a untitled-label=Ohne\ Titel -a version-label=Version -a last-update-label=Stand)
 case $mode in
 html)
     pages=()

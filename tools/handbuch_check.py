@@ -34,6 +34,9 @@ TOPICS = [
 
 IMAGE = re.compile(r"\bimage::?([^\s\[]+)\[")
 XREF = re.compile(r"\bxref:([^\s\[]*)\[")
+# link:target[...] and bare link:target[] (a web address is fine; a page
+# of the Handbuch must be reached by xref, so that the PDF links it too).
+LINK = re.compile(r"\blink:([^\s\[]+)\[")
 ANGLE_XREF = re.compile(r"<<([^>,]+)(?:,[^>]*)?>>")
 INCLUDE = re.compile(r"^include::([^\[]+)\[([^\]]*)\]\s*$", re.M)
 IDS = [
@@ -91,7 +94,17 @@ def main():
         if included != wanted:
             faults.append("handbuch.adoc: does not include the topic pages in order, each with leveloffset=+1")
 
+    topic_pages = {f"{slug}.adoc" for slug, _ in TOPICS} | {"index.adoc", "handbuch.adoc"}
+    for name in pages:
+        if name not in topic_pages:
+            faults.append(f"{name}: a page in neither the table of contents nor the book (name it in "
+                          "tools/handbuch_check.py, index.adoc and handbuch.adoc)")
+
     for name, text in pages.items():
+        for target in LINK.findall(text):
+            if not re.match(r"(https?|mailto):", target):
+                faults.append(f"{name}: link:{target} leads nowhere the Handbuch holds; "
+                              "link pages with xref:<page>.adoc#<id>[...]")
         for picture in IMAGE.findall(text):
             if "/" in picture or picture not in pictures:
                 faults.append(f"{name}: the picture {picture} is not in bilder/")

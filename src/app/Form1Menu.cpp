@@ -430,6 +430,10 @@ void TForm1::addCipherMenu() {
                       this);
                   dialog->setAttribute(Qt::WA_DeleteOnClose);
                   dialog->show();
+                  // Keys go to the dialog, not on to the main window (F1
+                  // then opens the dialog's page of the Handbuch).
+                  dialog->raise();
+                  dialog->activateWindow();
               });
     // A cipher text goes on to the blocks, the signs, the sheets and the
     // sound from the input pane: taken over as if the user had typed it.

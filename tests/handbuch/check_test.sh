@@ -67,5 +67,10 @@ check topic-not-in-contents "index.adoc: the table of contents does not link pol
     "sed -i '/polybius/d' index.adoc"
 check topic-not-in-book "handbuch.adoc: does not include the topic pages in order" \
     "sed -i '/include::braille/d' handbuch.adoc"
+check link-to-html-page "polybius.adoc: link:fehlt.html leads nowhere the Handbuch holds" \
+    "echo 'Siehe link:fehlt.html[hier].' >> polybius.adoc"
+check page-nobody-reaches "neu.adoc: a page in neither the table of contents nor the book" \
+    "printf '[#neu]\\n= Neu\\n\\nimage::hauptfenster.png[Ein Bild]\\n' > neu.adoc"
+check missing-attribute "skipping reference to missing attribute: gibtsnicht" "echo 'Text {gibtsnicht}.' >> braille.adoc"
 check build-warning "section title out of sequence" "printf '\n==== Zu tief\n\nText.\n' >> polybius.adoc"
 exit $fail
