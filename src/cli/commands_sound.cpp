@@ -172,9 +172,9 @@ std::vector<Command> SoundCommands() {
                         "file (shorter than its header says) gives the text of the part that is\n"
                         "there, then exit 2 with the reason.",
                         {Option{"--wpm", "N", sound::kMinListenWpm, sound::kMaxListenWpm, false,
-                                "expected speed in words per minute (a hint)"},
+                                "expected speed in words per minute (a hint; the speed measured wins)"},
                          Option{"--tone", "HZ", sound::kMinListenToneHz, sound::kMaxListenToneHz, false,
-                                "expected tone: searched within 100 Hz of it"}},
+                                "expected tone: searched within 100 Hz of it, else in the whole band"}},
                         {}};
     morseListen.write = ListenToMorse;
     v.push_back(std::move(morseListen));

@@ -4,7 +4,10 @@
 // on noise; and the WAV reader on files that are cut, compressed or strange.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <string>
 #include <tuple>
@@ -174,6 +177,94 @@ TEST(MorseListener, UnknownSignsAndLongPauses) {
     const std::size_t samples = (two.size() - 44) / 2;
     two.replace(0, 44, PcmHeader(s.rate, samples));
     EXPECT_EQ(Listen(two).text, "DE DL1ABC\r\nDE DL1ABC");
+}
+
+// One file of the samples of two clips of the same rate, one after the other.
+std::string JoinedWav(const KeyedClip& first, const KeyedClip& second, int rate) {
+    std::string wav = PcmHeader(rate, (first.wav.size() + second.wav.size() - 88) / 2);
+    wav += first.wav.substr(44);
+    wav += second.wav.substr(44);
+    return wav;
+}
+
+// A new hand after a pause is measured anew: a slow one followed by one
+// twice as fast, after seconds of quiet or after one second with a new
+// tone; and a sudden rise of speed with no more than a word pause between
+// is followed within a few letters.
+TEST(MorseListener, MeasuresANewHandAnew) {
+    const std::string first = "ERSTER SPRUCH 123 ";
+    for (const auto& [lead, tone, whole] :
+         {std::tuple{2.0, 600.0, true}, std::tuple{0.5, 900.0, true}, std::tuple{0.15, 600.0, false}}) {
+        SCOPED_TRACE(testing::Message() << lead << " s, " << tone << " Hz");
+        KeyedClipSettings s;
+        s.snrDb = 0;
+        s.jitter = 0.12;
+        s.toneHz = 600;
+        s.leadSeconds = lead;
+        s.wpmStart = s.wpmEnd = 15;
+        const KeyedClip slow = KeyText("ERSTER SPRUCH 123", s, 3);
+        s.wpmStart = s.wpmEnd = 32;
+        s.toneHz = tone;
+        const KeyedClip fast = KeyText("ZWEITER TEIL 456", s, 4);
+        const Heard h = Listen(JoinedWav(slow, fast, s.rate));
+        if (whole) {
+            EXPECT_EQ(h.text, first + fast.text);
+        } else {
+            EXPECT_EQ(h.text.substr(0, first.size()), first) << h.text;
+            EXPECT_TRUE(h.text.ends_with("ITER TEIL 456")) << h.text;
+        }
+        EXPECT_NEAR(h.wpm, 32, 3);
+    }
+}
+
+// Hints are only where the search begins: a clean recording is read
+// whole with a speed hint far too slow or too fast, and with a tone hint
+// far from its tone.
+TEST(MorseListener, MeasuredSpeedAndToneOutweighHints) {
+    KeyedClipSettings s;
+    s.wpmStart = 24;
+    s.wpmEnd = 16;
+    s.toneHz = 804;
+    const KeyedClip clip = KeyText("HOEHE ABEND HEUTE AUF 2380 DER MUEDE MIT 2692", s, 5);
+    for (const auto& [wpm, tone] : {std::pair{10, 0}, std::pair{15, 0}, std::pair{40, 0}, std::pair{0, 500},
+                                    std::pair{0, 1100}, std::pair{10, 500}}) {
+        SCOPED_TRACE(testing::Message() << wpm << " wpm, " << tone << " Hz");
+        MorseListenHints hints;
+        hints.wpm = wpm;
+        hints.toneHz = tone;
+        const Heard h = Listen(clip.wav, 4096, hints);
+        EXPECT_EQ(h.text, clip.text);
+        EXPECT_NEAR(h.toneHz, 804, 5);
+    }
+}
+
+// No letter out of the noise as the tone rises: a short sign alone in
+// noise is read as itself, also behind a crackle of the tone an eighth of
+// a dot long just before it.
+TEST(MorseListener, InventsNoLetterBeforeTheFirstSign) {
+    for (const char* text : {"T", "K", "TEST"})
+        for (std::uint32_t seed = 1; seed <= 4; ++seed)
+            for (const bool crackle : {false, true}) {
+                KeyedClipSettings s;
+                s.snrDb = 0;
+                s.leadSeconds = 1;
+                s.toneHz = 300 + 150 * seed;
+                std::string wav = KeyText(text, s, seed).wav;
+                if (crackle) {
+                    // 8 ms of the tone, 0.25 s before the first sign.
+                    for (int n = 0; n < s.rate * 8 / 1000; ++n) {
+                        const std::size_t at = 44 + 2 * static_cast<std::size_t>(0.75 * s.rate + n);
+                        const auto old = static_cast<std::int16_t>(static_cast<std::uint8_t>(wav[at]) |
+                                                                   (static_cast<std::uint8_t>(wav[at + 1]) << 8));
+                        const double tone = 0.2 * std::sin(2 * std::numbers::pi * s.toneHz * n / s.rate);
+                        const auto sum =
+                            static_cast<std::int16_t>(std::clamp(old + std::lround(tone * 32767), -32768L, 32767L));
+                        wav[at] = static_cast<char>(sum & 0xFF);
+                        wav[at + 1] = static_cast<char>((sum >> 8) & 0xFF);
+                    }
+                }
+                EXPECT_EQ(Listen(wav).text, text) << "seed " << seed << (crackle ? ", crackle" : "");
+            }
 }
 
 // Listening live: each character appears within a second of sound after

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <deque>
@@ -27,7 +28,8 @@ constexpr std::size_t kEnvelopeStep = 4;
 constexpr std::size_t kBoxRing = 256;
 constexpr double kPresentOn = 6.0;    // peak over median of the spectrum
 constexpr double kPresentHold = 2.5;  // at the tone found
-constexpr double kLongPause = 5.0;    // seconds: a new line, a new measurement
+constexpr double kLongPause = 5.0;    // seconds: a new line
+constexpr double kNewSignal = 0.8;    // seconds at least: a new measurement of the speed
 constexpr std::size_t kCalibrationMarks = 12;
 // The first measurement, for the first letters.
 constexpr std::size_t kFirstMarks = 4;
@@ -37,6 +39,9 @@ constexpr double kClearTone = 8.0;  // peak over median, for the first measureme
 // The dot the filter is made for until the speed is measured: a fast one
 // (48 wpm), so that no pause of a fast hand is filled in.
 constexpr double kFastUnit = 0.03;
+// A mark shorter than this before the first sign of a signal is taken for
+// a crackle: two thirds of a dot at 40 wpm.
+constexpr double kBlip = 0.02;
 
 // A second-order section of a Butterworth low-pass (bilinear transform),
 // transposed direct form II.
@@ -101,6 +106,7 @@ public:
     void Run(bool mark, double length, Text& out) {
         // A pause before the first mark of a signal tells nothing of its speed.
         if (!mark && !afterMark_) return;
+        if (!afterMark_) leading_ = true;
         afterMark_ = true;
         if (!calibrated_) {
             queue_.push_back({mark, length});
@@ -132,17 +138,30 @@ public:
     void Pause(double length, Text& out) {
         if (!calibrated_) {
             if (queuedMarks_ > 0 && length > std::max(kLongPause / 2, 10 * Unit())) Calibrate(out);
-            if (!calibrated_) return;
+            if (!calibrated_) {
+                // A new line after a long pause, also where the signal
+                // before it was too short to be measured.
+                if (length > std::max(kLongPause, 30 * Unit()) && signsInLine_ > 0) {
+                    pendingLine_ = true;
+                    signsInLine_ = 0;
+                }
+                return;
+            }
         }
         if (!sign_.empty() && length > LetterThreshold()) EndSign(out);
         if (length > WordThreshold() && signsInLine_ > 0) pendingSpace_ = true;
+        // A pause far longer than between words ends a signal: what follows
+        // may be another hand, at another speed, so it is measured anew.
+        if (length > std::max(kNewSignal, 1.5 * WordGap()) && calibrated_) {
+            if (measuring_) Remeasure();
+            calibrated_ = false;
+            afterMark_ = false;
+            misfits_ = 0;
+            prior_ = Unit();
+        }
         if (length > std::max(kLongPause, 30 * Unit()) && signsInLine_ > 0) {
             pendingLine_ = true;
             signsInLine_ = 0;
-            if (measuring_) Remeasure();
-            calibrated_ = false;  // a new signal is measured anew
-            afterMark_ = false;
-            prior_ = Unit();
         }
     }
     void Finish(Text& out) {
@@ -155,6 +174,9 @@ public:
     // The tone stands clear of the noise: a few marks may then be trusted.
     bool clear = false;
     double Wpm() const { return calibrated_ || signs > 0 ? 1.2 / Unit() : 0.0; }
+    // The dot the filter is to be made for: 0 while the speed of a signal
+    // is being measured, for which it must not smear a faster hand.
+    double FilterUnit() const { return calibrated_ ? Unit() : 0.0; }
 
 private:
     struct RunLength {
@@ -245,6 +267,12 @@ private:
         heardSeconds_ = queuedSeconds_;
         std::deque<RunLength> queue;
         queue.swap(queue_);
+        // A lone blip much shorter than a dot before the first sign of a
+        // signal is noise caught as the tone rose, not an E.
+        if (leading_ && queue.size() >= 2 && queue[0].mark &&
+            (queue[0].length < 0.7 * dot_ || queue[0].length < kBlip) && queue[1].length > LetterThreshold())
+            queue.erase(queue.begin(), queue.begin() + 2);
+        leading_ = false;
         queuedMarks_ = 0;
         queuedSeconds_ = 0;
         for (const RunLength& r : queue) Take(r.mark, r.length, out);
@@ -373,6 +401,19 @@ private:
     }
 
     void Take(bool mark, double length, Text& out) {
+        // A hand that changes its speed at once gives marks and pauses
+        // that fit none of the lengths followed: when most of the last
+        // eight do not, the speed is measured anew, and the sign begun is
+        // read with the new measurement.
+        if (mark || length < LetterThreshold()) {
+            const bool misfit = mark ? length < 0.6 * dot_ || length > 2 * dash_ : length < 0.6 * gap_;
+            misfits_ = ((misfits_ << 1) | (misfit ? 1u : 0u)) & 0xFFu;
+            signRuns_.push_back({mark, length});
+            if (std::popcount(misfits_) >= 4) {
+                Restart();
+                return;
+            }
+        }
         if (mark) {
             if (sign_.size() <= 8) {
                 const bool dash = length > (dot_ + dash_) / 2;
@@ -412,12 +453,37 @@ private:
         ++signs;
         ++signsInLine_;
         sign_.clear();
+        signRuns_.clear();
+    }
+
+    // Measures the speed anew from the marks to come, beginning with those
+    // of the sign not yet read.
+    void Restart() {
+        calibrated_ = false;
+        measuring_ = false;
+        heard_.clear();
+        heardMarks_ = 0;
+        heardSeconds_ = 0;
+        prior_ = 1.2 / 20;  // the old speed is the wrong one
+        misfits_ = 0;
+        sign_.clear();
+        queue_.assign(signRuns_.begin(), signRuns_.end());
+        signRuns_.clear();
+        queuedMarks_ = 0;
+        queuedSeconds_ = 0;
+        for (const RunLength& r : queue_) {
+            queuedSeconds_ += r.length;
+            if (r.mark) ++queuedMarks_;
+        }
     }
 
     double hintUnit_;
-    double prior_ = hintUnit_;
+    // The speed a measurement leans to in a near tie: the hint, else a
+    // common 20 wpm, so that a lone T is not taken for a slow E.
+    double prior_ = hintUnit_ > 0 ? hintUnit_ : 1.2 / 20;
     bool calibrated_ = false;
     bool afterMark_ = false;
+    bool leading_ = false;  // the queue begins with the first mark of a signal
     std::deque<RunLength> queue_;
     std::size_t queuedMarks_ = 0;
     double queuedSeconds_ = 0;
@@ -431,6 +497,8 @@ private:
     double letterGap_ = 3 * dot_;
     double wordRatio_ = 7.0 / 3;  // word pause over letter pause
     Text sign_;
+    std::vector<RunLength> signRuns_;  // the marks and pauses of sign_
+    unsigned misfits_ = 0;             // the last eight lengths, 1 for one that fit nothing
     bool pendingSpace_ = false;
     bool pendingLine_ = false;
     std::size_t signsInLine_ = 0;
@@ -452,7 +520,9 @@ struct MorseListener::State {
         for (std::size_t i = 0; i < kFrame; ++i)
             window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / kFrame);
         spectrumDecay = std::exp(-static_cast<double>(kFrame) / workRate / kSpectrumMemory);
-        SetBox(hints.wpm > 0 ? 1.2 / hints.wpm : kFastUnit);
+        // A hint of the speed does not shape the filter: a hint too slow
+        // would fill in the pauses of a faster hand.
+        SetBox(kFastUnit);
     }
 
     int rate;
@@ -506,6 +576,7 @@ struct MorseListener::State {
     // 5. and 6.
     SignReader reader;
     int toneHint;
+    std::size_t missedHint = 0;  // pieces without the hinted tone, with another
     float level = 0;
 
     std::size_t BoxFor(double unit) const {
@@ -573,6 +644,7 @@ struct MorseListener::State {
         std::size_t bandSize = 0;
         int best = 0;
         double bestPower = -1;
+        double bandPeak = -1;  // the strongest line of the whole band
         const int half = static_cast<int>(kFrame / 2);
         for (int b = -half + 1; b < half; ++b) {
             const double hz = b * binHz;
@@ -580,6 +652,7 @@ struct MorseListener::State {
             const double p =
                 spectrum[static_cast<std::size_t>((b + static_cast<int>(kFrame)) % static_cast<int>(kFrame))];
             band[bandSize++] = p;
+            bandPeak = std::max(bandPeak, p);
             if (hz >= lowest && hz <= highest && p > bestPower) {
                 bestPower = p;
                 best = b;
@@ -597,6 +670,18 @@ struct MorseListener::State {
             return spectrum[static_cast<std::size_t>((b + static_cast<int>(kFrame)) % static_cast<int>(kFrame))];
         };
         const double noiseFloor = std::max(median, 1e-30);
+        // A hint of the tone is only a hint: where nothing is heard near it
+        // for a quarter of a second (less than the look-ahead, so that no
+        // mark is lost) while a line stands out elsewhere, the whole band is
+        // searched from then on.
+        if (toneHint > 0 && spectrumWeight >= 4) {
+            const bool elsewhere = bandPeak / noiseFloor > kPresentOn && bestPower / noiseFloor < kPresentHold;
+            missedHint = elsewhere ? missedHint + 1 : 0;
+            if (missedHint >= 4) {
+                toneHint = 0;
+                missedHint = 0;
+            }
+        }
         bool fresh = !present;
         // A few pieces first: the median of one piece says little of the noise.
         if (peakPower < floor || spectrumWeight < 4) {
@@ -610,7 +695,7 @@ struct MorseListener::State {
             for (int b = locked - 1; b <= locked + 1; ++b)
                 if (at(b) > at(held)) held = b;
             if (at(held) / noiseFloor >= kPresentHold) {
-                if (bestPower < 4 * at(held) || std::abs(best - held) <= 1)
+                if (bestPower < 2 * at(held) || std::abs(best - held) <= 1)
                     best = held;
                 else
                     fresh = true;
@@ -686,8 +771,8 @@ struct MorseListener::State {
         }
         // The filter follows the speed, changed only where it holds nothing
         // but pause, so that no mark is cut or stretched by the change.
-        if (!mark && against == 0 && reader.Wpm() > 0) {
-            const double unit = 1.2 / reader.Wpm();
+        if (!mark && against == 0) {
+            const double unit = reader.FilterUnit() > 0 ? reader.FilterUnit() : kFastUnit;
             const std::size_t wanted = BoxFor(unit);
             if (wanted != boxLength && runLength * kEnvelopeStep > std::max(wanted, boxLength) + boxLength)
                 SetBox(unit);

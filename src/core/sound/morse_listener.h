@@ -24,9 +24,13 @@
 //     are read within a second) and again over the first dozen; then the lengths of dots, dashes and the three pauses
 //     are followed, so a drifting hand is followed too. Marks shorter than halfway between dot
 //     and dash are dots; pauses are split halfway between their classes.
+//     A pause far longer than between words, or marks and pauses that
+//     mostly fit none of the lengths followed (a hand that sped up at once),
+//     start a new measurement; a lone crackle much shorter than a dot
+//     before the first sign of a signal is not read.
 //  6. Each sign is read through the program's one Morse table (MorseReading);
 //     a sign the table does not know becomes '?'. A pause of more than five
-//     seconds starts a new line and a new measurement of the speed.
+//     seconds starts a new line.
 //
 // Memory is fixed: a few small rings and the marks of the first letters.
 #pragma once
@@ -47,8 +51,10 @@ inline constexpr int kMaxListenWpm = 60;
 inline constexpr TextView kNoMorseHeard = "In der Aufnahme ist kein MORSE-Signal zu h\xF6ren!";
 
 struct MorseListenHints {
-    int wpm = 0;     // expected speed, 0 for none
-    int toneHz = 0;  // expected tone: the search keeps within 100 Hz of it; 0 for none
+    int wpm = 0;  // expected speed, leaned to in a near tie only; 0 for none
+    // Expected tone: the search keeps within 100 Hz of it until nothing is
+    // heard there while another tone stands out; 0 for none.
+    int toneHz = 0;
 };
 
 class MorseListener {
