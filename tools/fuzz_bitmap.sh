@@ -6,10 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-180}
-for p in clang libclang-rt-14-dev; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-        { apt-get update -qq && apt-get install -y -qq "$p"; }
-done
+bash "$(dirname "$0")/deps.sh" clang libclang-rt-14-dev
 cmake --preset release >/dev/null && cmake --build --preset release --target pictures
 cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target fuzz_bitmap
 corpus=$(mktemp -d)

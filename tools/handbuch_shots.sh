@@ -18,9 +18,7 @@ for program in lettrix lettrix_handbuch_shots; do
 done
 shots=$build/tools/lettrix_handbuch_shots
 [ -x "$shots" ] || shots=$build/lettrix_handbuch_shots
-if ! command -v optipng > /dev/null; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq optipng
-fi
+bash "$(dirname "$0")/deps.sh" optipng
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM="offscreen:configfile=$root/tests/app/screen-1920x1080.json"

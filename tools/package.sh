@@ -23,16 +23,7 @@ fi
 
 # The packaging tools, then the build dependencies debian/control names.
 export DEBIAN_FRONTEND=noninteractive
-tools=(dpkg-dev debhelper lintian)
-missing=()
-for p in "${tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$(dirname "$0")/deps.sh" dpkg-dev debhelper lintian
 if ! dpkg-checkbuilddeps debian/control 2>/dev/null; then
     apt-get update -qq
     apt-get build-dep -y -qq --no-install-recommends "$root"

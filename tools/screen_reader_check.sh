@@ -9,10 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${LETTRIX_BUILD_DIR:-build/release}
-for p in xvfb xauth dbus-x11 at-spi2-core python3-pyatspi; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-        { apt-get update -qq && apt-get install -y -qq "$p"; }
-done
+bash "$(dirname "$0")/deps.sh" xvfb xauth dbus-x11 at-spi2-core python3-pyatspi
 [ -x "$build/lettrix" ] || { echo "build first: cmake --preset release && cmake --build --preset release" >&2; exit 2; }
 export DISPLAY=:${LETTRIX_CHECK_DISPLAY:-97}
 Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &

@@ -13,10 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 out=$(realpath -m "${1:-docs/screens}")
-for p in xvfb xauth dbus-x11 at-spi2-core python3-pyatspi imagemagick; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-        { apt-get update -qq && apt-get install -y -qq "$p" >/dev/null; }
-done
+bash "$(dirname "$0")/deps.sh" xvfb xauth dbus-x11 at-spi2-core python3-pyatspi imagemagick >/dev/null
 [ -x build/release/lettrix ] || { echo "build first: cmake --preset release && cmake --build --preset release" >&2; exit 2; }
 mkdir -p "$out"
 display=:${LETTRIX_SCREENS_DISPLAY:-95}
