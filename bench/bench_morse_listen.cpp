@@ -25,17 +25,8 @@ namespace {
 
 std::vector<KeyedClip> Clips(double snrDb) {
     std::mt19937 rng(1677);
-    const int rates[] = {8000, 11025, 16000, 22050, 44100, 48000};
     std::vector<KeyedClip> clips;
-    for (int i = 0; i < 12; ++i) {
-        KeyedClipSettings s;
-        s.snrDb = snrDb;
-        s.wpmStart = std::uniform_real_distribution<double>(15, 30)(rng);
-        s.wpmEnd = std::uniform_real_distribution<double>(15, 30)(rng);
-        s.toneHz = std::uniform_real_distribution<double>(450, 950)(rng);
-        s.rate = rates[i % 6];
-        clips.push_back(KeyText(RandomWords(rng, 150), s, static_cast<std::uint32_t>(rng())));
-    }
+    for (int i = 0; i < 12; ++i) clips.push_back(RandomHandClip(rng, snrDb, i, 150));
     return clips;
 }
 

@@ -22,6 +22,7 @@ struct KeyedClip {
     std::string text;  // what was keyed, words separated by one space
     std::string wav;   // the whole file
     double seconds = 0;
+    double toneHz = 0;             // the tone it was keyed at
     std::vector<double> signEnds;  // when the last element of each sign ends, seconds
 };
 
@@ -116,6 +117,7 @@ inline KeyedClip KeySigns(const std::vector<std::string>& signs, const KeyedClip
     KeyedClip clip;
     clip.signEnds = std::move(signEnds);
     clip.seconds = static_cast<double>(count) / s.rate;
+    clip.toneHz = s.toneHz;
     clip.wav = PcmHeader(s.rate, count);
     clip.wav.reserve(clip.wav.size() + 2 * count);
     for (double v : samples) {
@@ -162,6 +164,21 @@ inline KeyedClip KeyText(const std::string& text, const KeyedClipSettings& s, st
     KeyedClip clip = KeySigns(signs, s, seed);
     clip.text = text;
     return clip;
+}
+
+// The `index`-th clip of a seeded set of hand-keyed random words, as a
+// decoder meets them on the air: speed drifting within 15 to 30 wpm, a tone
+// of 450 to 950 Hz, the rates 8,000 to 48,000 Hz in turn, white noise at
+// `snrDb` in 2,500 Hz.
+inline KeyedClip RandomHandClip(std::mt19937& rng, double snrDb, int index, std::size_t letters) {
+    static constexpr int kRates[] = {8000, 11025, 16000, 22050, 44100, 48000};
+    KeyedClipSettings s;
+    s.snrDb = snrDb;
+    s.wpmStart = std::uniform_real_distribution<double>(15, 30)(rng);
+    s.wpmEnd = std::uniform_real_distribution<double>(15, 30)(rng);
+    s.toneHz = std::uniform_real_distribution<double>(450, 950)(rng);
+    s.rate = kRates[index % 6];
+    return KeyText(RandomWords(rng, letters), s, static_cast<std::uint32_t>(rng()));
 }
 
 // Levenshtein distance of two texts.

@@ -106,24 +106,17 @@ TEST(MorseListener, ReadsTheGeneratorsSoundBack) {
 // Hand-keyed clips at 15 to 30 wpm with drifting speed, tones 450 to 950 Hz,
 // rates 8,000 to 48,000 Hz, element lengths within +-15 %, in white noise.
 TEST(MorseListener, ReadsHandKeyedMorseInNoise) {
-    const int rates[] = {8000, 11025, 16000, 22050, 44100, 48000};
     for (const double snr : {0.0, -6.0}) {
         std::mt19937 rng(2024);
         double right = 0;
         const int clips = 8;
         for (int i = 0; i < clips; ++i) {
-            KeyedClipSettings s;
-            s.snrDb = snr;
-            s.wpmStart = std::uniform_real_distribution<double>(15, 30)(rng);
-            s.wpmEnd = std::uniform_real_distribution<double>(15, 30)(rng);
-            s.toneHz = std::uniform_real_distribution<double>(450, 950)(rng);
-            s.rate = rates[i % 6];
-            const KeyedClip clip = KeyText(RandomWords(rng, 80), s, static_cast<std::uint32_t>(rng()));
+            const KeyedClip clip = RandomHandClip(rng, snr, i, 80);
             const Heard h = Listen(clip.wav);
             const double share = CharactersRight(clip.text, h.text);
             right += share;
             EXPECT_GT(share, snr == 0 ? 0.95 : 0.8) << clip.text << "\n" << h.text;
-            EXPECT_NEAR(h.toneHz, s.toneHz, 8);
+            EXPECT_NEAR(h.toneHz, clip.toneHz, 8);
         }
         EXPECT_GE(right / clips, snr == 0 ? 0.98 : 0.90) << snr << " dB";
     }
