@@ -25,8 +25,10 @@ namespace {
 
 std::vector<KeyedClip> Clips(double snrDb) {
     std::mt19937 rng(1677);
+    constexpr int kClips = 12;
     std::vector<KeyedClip> clips;
-    for (int i = 0; i < 12; ++i) clips.push_back(RandomHandClip(rng, snrDb, i, 150));
+    clips.reserve(kClips);
+    for (int i = 0; i < kClips; ++i) clips.push_back(RandomHandClip(rng, snrDb, i, 150));
     return clips;
 }
 
