@@ -10,7 +10,6 @@
 
 #include "core/graphic/sheet_text.h"
 #include "core/messages.h"
-
 #include "platform/ClientScroller.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
