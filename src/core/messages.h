@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "core/text.h"
 
@@ -42,4 +43,36 @@ inline Text SkippedCharacters(std::size_t count, TextView characters) {
     t += characters;
     return t;
 }
+
+// "Code eintragen" on characters the family (`family`, its title) has no
+// sign for: each named once, visibly, in the order given, at most five and
+// then how many more.
+inline Text NoSignInFamily(TextView family, const std::vector<char>& characters) {
+    constexpr std::size_t kNamed = 5;
+    const std::size_t named = characters.size() > kNamed ? kNamed : characters.size();
+    Text t(family);
+    t += " hat kein Zeichen f\xFCr ";
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0) t += i + 1 == named && named == characters.size() ? " und " : ", ";
+        t += '\x84';
+        t += VisibleText(TextView(&characters[i], 1));
+        t += '\x93';
+    }
+    if (named < characters.size()) {
+        t += " und ";
+        t += DecimalText(characters.size() - named);
+        t += " weitere";
+    }
+    t += named == 1 ? ": an seiner Stelle steht der Platzhalter." : ": an ihrer Stelle steht der Platzhalter.";
+    return t;
+}
+
+// A sheet's page files that follow its last page and are no page of this
+// program's: they stay, named in place of %1.
+inline constexpr TextView kOlderPagesMayRemain = "Seiten eines \xE4lteren Bogens k\xF6nnen \xFC"
+                                                 "brig sein: \x84%1\x93 ist keine Seite von Lettrix und bleibt.";
+// The same for a page of this program's that cannot be removed; the reason
+// in place of %2.
+inline constexpr TextView kOlderPageNotRemoved = "Seiten eines \xE4lteren Bogens k\xF6nnen \xFC"
+                                                 "brig sein: \x84%1\x93 l\xE4sst sich nicht entfernen (%2).";
 }  // namespace lettrix::messages

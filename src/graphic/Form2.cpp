@@ -4,14 +4,19 @@
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QScrollBar>
+#include <array>
 #include <optional>
+#include <vector>
 
+#include "core/graphic/sheet_text.h"
+#include "core/messages.h"
 #include "platform/ClientScroller.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/Fonts.h"
 #include "platform/Handbuch.h"
 #include "sheets/SheetDialogs.h"
+#include "signs/SignPainter.h"
 
 using platform::BitBtn;
 
@@ -120,12 +125,40 @@ void TForm2::BitBtn2Click() {
             cell->loadFromFile(lettrix::kPlaceholderPicture, pictures);
     const int family = state_.GraphicMode;
     if (family < lettrix::kFamilyFlags || family > lettrix::kFamilyMorse) return;
-    const std::vector<lettrix::Text> names = lettrix::CellPictureNames(family, state_.WorkText);
-    for (CellIndex = 0; CellIndex < lettrix::kPictureCellCount; ++CellIndex)
-        if (platform::PictureCell* cell = CodeImages[static_cast<std::size_t>(CellIndex)])
-            cell->loadFromFile(names[static_cast<std::size_t>(CellIndex)], pictures);
+    // Any text the user edited: a small letter shows its capital's sign, a
+    // sign of the code the picture set lacks is drawn, and a character
+    // without a sign in the family keeps the placeholder (unless the folder
+    // has a picture by its name), named once in a warning afterwards.
+    const lettrix::TextView text = lettrix::TextView(state_.WorkText).substr(0, lettrix::kPictureCellCount);
+    std::vector<char> withoutSign;
+    std::array<bool, 256> named{};
+    std::array<QImage, 256> drawn;
+    for (CellIndex = 0; CellIndex < lettrix::kPictureCellCount; ++CellIndex) {
+        platform::PictureCell* cell = CodeImages[static_cast<std::size_t>(CellIndex)];
+        if (cell == nullptr) continue;
+        if (static_cast<std::size_t>(CellIndex) >= text.size()) {
+            cell->loadFromFile(lettrix::kPlaceholderPicture, pictures);
+            continue;
+        }
+        const char c = text[static_cast<std::size_t>(CellIndex)];
+        const lettrix::CellSign sign = lettrix::CellSignOf(family, c);
+        const lettrix::Text name = lettrix::PictureName(family, lettrix::Byte(sign.character));
+        if (sign.kind == lettrix::CellSignKind::Picture || platform::PictureFileExists(name)) {
+            cell->loadFromFile(name, pictures);
+        } else if (sign.kind == lettrix::CellSignKind::OwnSign) {
+            QImage& picture = drawn[lettrix::Byte(sign.character)];
+            if (picture.isNull()) picture = signs::DrawSign(family, sign.character);
+            cell->showDrawn(name, picture);
+        } else {
+            if (!named[lettrix::Byte(c)]) {
+                named[lettrix::Byte(c)] = true;
+                withoutSign.push_back(c);
+            }
+            cell->loadFromFile(lettrix::kPlaceholderPicture, pictures);
+        }
+    }
     shownFamily_ = family;
-    shownText_ = lettrix::Text(lettrix::TextView(state_.WorkText).substr(0, lettrix::kPictureCellCount));
+    shownText_ = lettrix::Text(text);
     // On a screen smaller than the window the focus, passed on from the
     // button just disabled, has scrolled to the buttons: the pictures the
     // user asked for begin at the top left.
@@ -133,6 +166,9 @@ void TForm2::BitBtn2Click() {
         scroller->horizontal()->setValue(0);
         scroller->vertical()->setValue(0);
     }
+    if (!withoutSign.empty())
+        platform::MessageBoxWarning(
+            platform::ToQString(lettrix::messages::NoSignInFamily(lettrix::FamilyTitle(family), withoutSign)));
 }
 
 namespace {
@@ -185,11 +221,13 @@ void TForm2::ExportClick() {
         const QString path = platform::CurrentSheetDialogs().chooseExportFile(this);
         if (path.isEmpty()) return;
         std::optional<platform::SignSheet> sheet;
+        QString olderPages;
         {
             platform::BusyCursor busy;
             sheet.emplace(shownFamily_, shownText_, sheetSettings_);
-            sheet->write(path);
+            sheet->write(path, &olderPages);
         }
         WarnOfCutTitle(*sheet, sheetSettings_);
+        if (!olderPages.isEmpty()) platform::MessageBoxWarning(olderPages);
     });
 }

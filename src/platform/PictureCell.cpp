@@ -173,13 +173,24 @@ bool SoundBitmapHeader(const QByteArray& bytes) {
     return true;
 }
 
+QString PicturePath(lettrix::TextView builtName) {
+    const QString name = QString::fromStdString(lettrix::PictureFilePath(builtName));
+    const QString& folder = CurrentPictureSource().folder;
+    return folder.isEmpty() ? name : folder + u'/' + name;
+}
+
 }  // namespace
+
+bool PictureFileExists(lettrix::TextView builtName) {
+    struct stat st {};
+    return lettrix::IsValidPictureFileName(builtName) &&
+           ::stat(QFile::encodeName(PicturePath(builtName)).constData(), &st) == 0;
+}
 
 QImage LoadBitmapFile(lettrix::TextView builtName) {
     if (!lettrix::IsValidPictureFileName(builtName)) throw CannotOpen(builtName);
-    const QString name = QString::fromStdString(lettrix::PictureFilePath(builtName));
     const QString& folder = CurrentPictureSource().folder;
-    const QString path = folder.isEmpty() ? name : folder + u'/' + name;
+    const QString path = PicturePath(builtName);
     // Only a regular file: a folder, a pipe or a device by that name cannot be
     // opened as a picture (and a pipe would block).
     const QFileInfo info(path);

@@ -22,6 +22,10 @@ namespace platform {
 // little time and memory.
 QImage LoadBitmapFile(lettrix::TextView builtName);
 
+// Whether the picture folder holds something by the built name (a name no
+// file can carry holds nothing). What is there may still fail to load.
+bool PictureFileExists(lettrix::TextView builtName);
+
 // Decodes the bytes of a bitmap file; raises Error("Bitmap ist ungültig")
 // for anything that is no sound bitmap.
 QImage DecodeBitmap(const QByteArray& bytes);
@@ -47,6 +51,10 @@ public:
     void loadFromFile(lettrix::TextView builtName);
     // The same, taking the decoded picture from a pass's cache.
     void loadFromFile(lettrix::TextView builtName, PictureCache& cache);
+
+    // Shows a picture drawn rather than read, under the built name of the
+    // file it stands in for.
+    void showDrawn(lettrix::TextView builtName, const QImage& picture) { setPicture(builtName, picture); }
 
     const QImage& picture() const { return picture_; }
     // The built name of the picture shown; empty while the cell has none.

@@ -5,9 +5,14 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 namespace {
+
+// The mark of the program's pages: a tEXt chunk, keyword and text.
+constexpr char kMarkKeyword[] = "Software";
+constexpr char kMarkText[] = "Lettrix";
 
 // libpng's failures end in a jump back to WriteRows, without a word on
 // standard error: the caller tells the user why.
@@ -29,6 +34,12 @@ bool WriteRows(png_structp png, png_infop info, const QImage& image, int dpi) {
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
     png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    png_text mark{};
+    mark.compression = PNG_TEXT_COMPRESSION_NONE;
+    mark.key = const_cast<png_charp>(kMarkKeyword);
+    mark.text = const_cast<png_charp>(kMarkText);
+    mark.text_length = sizeof kMarkText - 1;
+    png_set_text(png, info, &mark, 1);
     png_set_filter(png, 0, PNG_FILTER_UP);
     png_set_compression_level(png, 1);
     png_write_info(png, info);
@@ -42,7 +53,33 @@ bool WriteRows(png_structp png, png_infop info, const QImage& image, int dpi) {
     return true;
 }
 
+std::uint32_t BigEndian32(const QByteArray& b, qsizetype at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3]));
+}
+
 }  // namespace
+
+bool HasLettrixMark(const QByteArray& head) {
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!head.startsWith(signature)) return false;
+    const QByteArray mark = QByteArray(kMarkKeyword) + '\0' + QByteArray(kMarkText);
+    // The chunks one by one: length, type, data, CRC; the mark stands before
+    // the first image data.
+    qsizetype at = signature.size();
+    while (at + 8 <= head.size()) {
+        const std::uint32_t length = BigEndian32(head, at);
+        const QByteArray type = head.mid(at + 4, 4);
+        if (type == "IDAT" || type == "IEND" || length > static_cast<std::uint32_t>(head.size())) return false;
+        const qsizetype data = at + 8;
+        if (data + static_cast<qsizetype>(length) > head.size()) return false;
+        if (type == "tEXt" && head.mid(data, length) == mark) return true;
+        at = data + static_cast<qsizetype>(length) + 4;
+    }
+    return false;
+}
 
 bool WriteFastPng(const QImage& source, lettrix::FileWriter& file, int dpi) {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGB32 rows are handed to libpng as B, G, R, X");

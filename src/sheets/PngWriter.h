@@ -6,6 +6,7 @@
 // the files as small).
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 #include "core/file_writer.h"
@@ -13,9 +14,14 @@
 namespace platform {
 
 // Writes an RGB32 or RGB888 image as an 8-bit RGB PNG with its resolution
-// into `file` (opened when it is not yet), neither finished nor committed.
+// and the program's mark (a text chunk "Software": "Lettrix" before the
+// image data) into `file` (opened when it is not yet), neither finished nor committed.
 // False when a write failed (file.error() tells why) or libpng gave up (no
 // memory: file.error() is ENOMEM then). libpng's own messages stay unseen.
 bool WriteFastPng(const QImage& image, lettrix::FileWriter& file, int dpi);
+
+// Whether the first bytes of a file are a PNG with that mark before its
+// image data: a page this program wrote.
+bool HasLettrixMark(const QByteArray& head);
 
 }  // namespace platform

@@ -200,7 +200,8 @@ int RunSheetCommand(const SheetCommandOptions& options, const QString& pictureFo
         const platform::SignSheet sheet(options.sheetFamily, input.text.text(), settings);
         bool titleCut = false;
         if (settings.options.title) sheet.titleLines(settings.page(), &titleCut);
-        sheet.write(options.sheetOutput);
+        QString olderPages;
+        sheet.write(options.sheetOutput, &olderPages);
         // Told once the sheet is written; a failure stays one line.
         if (withoutSign > 0)
             Warn(QStringLiteral("%1 Zeichen ohne Bild in dieser Familie, als leere Felder: %2.")
@@ -210,6 +211,7 @@ int RunSheetCommand(const SheetCommandOptions& options, const QString& pictureFo
         if (titleCut)
             Warn(QStringLiteral(
                 "Der Titel ist l\u00E4nger als drei Zeilen und endet auf dem Bogen mit \u201E\u2026\u201C."));
+        if (!olderPages.isEmpty()) Warn(olderPages);
     } catch (const platform::Error& e) {
         return Fail(e.message());
     } catch (const std::bad_alloc&) {

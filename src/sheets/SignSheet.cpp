@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheets/SignSheet.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include "core/graphic/sheet_text.h"
 #include "core/graphic/signal_tables.h"
 #include "core/headroom.h"
+#include "core/messages.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/PictureCell.h"
@@ -153,6 +155,7 @@ SignSheet::SignSheet(int family, lettrix::TextView text, SheetSettings settings)
     : family_(family), settings_(std::move(settings)) {
     settings_.title = TitleText(settings_.title);
     std::vector<lettrix::Text> names;
+    std::vector<char> painted;  // of a cell the sign painter draws
     if (settings_.sheetText) {
         text_ = lettrix::Text(text);
         names.reserve(text.size());
@@ -161,10 +164,24 @@ SignSheet::SignSheet(int family, lettrix::TextView text, SheetSettings settings)
                                 ? lettrix::PictureName(family, static_cast<unsigned char>(c))
                                 : lettrix::Text());
     } else {
-        names = lettrix::CellPictureNames(family, text);
-        const std::size_t count = std::min<std::size_t>(text.size(), names.size());
-        text_ = lettrix::Text(text.substr(0, count));
-        names.resize(count);
+        // The pictures "Code eintragen" shows for the text: a small letter
+        // its capital's, a sign the picture set lacks drawn by the painter,
+        // a character without a sign of the family the placeholder, unless
+        // the folder has a picture by the name in either case.
+        const std::size_t count = std::min<std::size_t>(text.size(), lettrix::kPictureCellCount);
+        text_.reserve(count);
+        names.reserve(count);
+        painted.assign(count, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const lettrix::CellSign sign = lettrix::CellSignOf(family, text[i]);
+            lettrix::Text name = lettrix::PictureName(family, lettrix::Byte(sign.character));
+            const bool file = sign.kind == lettrix::CellSignKind::Picture || PictureFileExists(name);
+            if (!file && sign.kind == lettrix::CellSignKind::NoSign) name = lettrix::Text(lettrix::kPlaceholderPicture);
+            painted[i] = !file && sign.kind == lettrix::CellSignKind::OwnSign ? 1 : 0;
+            // The label names the sign shown, or the character without one.
+            text_.push_back(sign.kind == lettrix::CellSignKind::NoSign ? text[i] : sign.character);
+            names.push_back(std::move(name));
+        }
     }
     PictureCache files;
     GeneratedPictures generated(family);
@@ -194,12 +211,16 @@ SignSheet::SignSheet(int family, lettrix::TextView text, SheetSettings settings)
     // The picture of a sign, or the painter's drawing where the picture set
     // has none: the signs the family's code has besides the pictures'
     // characters (Braille and Morse), and the key's signs a folder lacks.
-    auto sheetSign = [&](char c, const lettrix::Text& name) {
-        if (sig::kSignalCharacters.find(c) != lettrix::TextView::npos) return resolve(name, files.load(name));
+    auto paintedSign = [&](char c) {
         Sign sign;
         sign.kind = Sign::Kind::Painted;
         sign.character = c;
+        if (family == lettrix::kFamilyBraille) sign.braille = lettrix::SheetBrailleSigns(lettrix::TextView(&c, 1))[0];
         return sign;
+    };
+    auto sheetSign = [&](char c, const lettrix::Text& name) {
+        if (sig::kSignalCharacters.find(c) != lettrix::TextView::npos) return resolve(name, files.load(name));
+        return paintedSign(c);
     };
     const std::vector<sig::BrailleSign> braille = settings_.sheetText && family == lettrix::kFamilyBraille
                                                       ? lettrix::SheetBrailleSigns(text_)
@@ -213,7 +234,10 @@ SignSheet::SignSheet(int family, lettrix::TextView text, SheetSettings settings)
             continue;
         }
         auto known = resolved.find(name);
-        Sign sign = !name.empty() && known != resolved.end() ? known->second : sheetSign(text_[i], name);
+        Sign sign = !painted.empty() && painted[i] != 0        ? paintedSign(text_[i])
+                    : !name.empty() && known != resolved.end() ? known->second
+                    : settings_.sheetText                      ? sheetSign(text_[i], name)
+                                                               : resolve(name, files.load(name));
         if (!braille.empty()) sign.braille = braille[i];
         signs_.push_back(std::move(sign));
     }
@@ -561,7 +585,30 @@ QString SignSheet::documentTitle() const {
                                    : ToQString(lettrix::FamilyTitle(family_));
 }
 
-QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page) const {
+bool IsOwnSheetPage(const std::string& path, bool png) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    QByteArray head;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // The mark stands before the pixels, or after the title of an SVG:
+        // the beginning is enough.
+        head.resize(png ? 4096 : 65536);
+        qsizetype got = 0;
+        while (got < head.size()) {
+            const ssize_t n = ::read(fd, head.data() + got, static_cast<std::size_t>(head.size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+        head.truncate(got);
+    }
+    ::close(fd);
+    if (png) return HasLettrixMark(head);
+    return head.startsWith("<?xml") && head.contains(QByteArray("<desc>") + kSvgPageMark + "</desc>");
+}
+
+QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page, QString* notice) const {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("pdf") && suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
         throw Error(QStringLiteral("Unbekanntes Format: ") + path +
@@ -600,12 +647,26 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
         if (const lettrix::FileWriter* failed = lettrix::CommitTogether(files))
             throw CannotWrite(names[static_cast<qsizetype>(failed - files.data())], *failed);
         // The pages of an older, longer set that follow the new last page
-        // go: they are no part of this sheet. Only files, and only while
-        // they follow one another.
+        // go: they are no part of this sheet. Only pages this program wrote,
+        // and only while they follow one another; anything else by such a
+        // name stays, and the set may go on beyond it.
+        const bool png = suffix == QLatin1String("png");
         for (int page = sheet.pages + 1;; ++page) {
-            const std::string name = FileSystemName(SheetFileNames(path, page).back());
+            const QString shown = SheetFileNames(path, page).back();
+            const std::string name = FileSystemName(shown);
             struct stat st {};
-            if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::unlink(name.c_str()) != 0) break;
+            if (::lstat(name.c_str(), &st) != 0) break;
+            if (!IsOwnSheetPage(name, png)) {
+                if (notice != nullptr) *notice = ToQString(lettrix::messages::kOlderPagesMayRemain).arg(shown);
+                break;
+            }
+            if (::unlink(name.c_str()) != 0) {
+                const int error = errno;
+                if (notice != nullptr)
+                    *notice = ToQString(lettrix::messages::kOlderPageNotRemoved)
+                                  .arg(shown, ToQString(lettrix::FileErrorReason(error)));
+                break;
+            }
         }
         return names;
     };
@@ -682,6 +743,7 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
             QSvgGenerator svg;
             svg.setOutputDevice(&device);
             svg.setTitle(escaped ? documentTitle() : documentTitle().toHtmlEscaped());
+            svg.setDescription(QString::fromLatin1(kSvgPageMark));
             const QSize size(static_cast<int>(std::lround(Pixels(page.width, dpi))),
                              static_cast<int>(std::lround(Pixels(page.height, dpi))));
             svg.setSize(size);

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "core/graphic/sheet_layout.h"
@@ -68,11 +69,17 @@ public:
     // .png (300 dpi) or .svg, one file a page for these two: FILE for
     // the first page, then NAME-2.png, NAME-3.png ... beside it. The files
     // appear whole and all together or not at all (core/file_writer.h).
+    // Pages of an older, longer set by these names that follow the new last
+    // page are removed when this program wrote them (its mark is in each
+    // page); any other file stays, and `notice`, when given, tells the user
+    // in one line that older pages may remain.
     // Raises Error for another suffix or a file that cannot be written (the
     // message names the file and the reason), std::bad_alloc when memory
     // runs short. Returns the files written.
-    QStringList write(const QString& path) const { return write(path, settings_.page()); }
-    QStringList write(const QString& path, const lettrix::SheetPage& page) const;
+    QStringList write(const QString& path, QString* notice = nullptr) const {
+        return write(path, settings_.page(), notice);
+    }
+    QStringList write(const QString& path, const lettrix::SheetPage& page, QString* notice = nullptr) const;
 
 private:
     // The title of the document's metadata: the sheet's title, or the
@@ -116,5 +123,13 @@ QPageLayout SheetPageLayout(const lettrix::SheetPage& page);
 
 // The file names write() uses for a sheet of `pages` pages.
 QStringList SheetFileNames(const QString& path, int pages);
+
+// The description every SVG page carries: the mark of the program's pages.
+inline constexpr char kSvgPageMark[] = "Bogen von Lettrix";
+
+// Whether the file at `path` (a name on the file system) is a page this
+// program wrote: a regular file whose beginning holds the mark of a PNG
+// page (`png`) or of an SVG page.
+bool IsOwnSheetPage(const std::string& path, bool png);
 
 }  // namespace platform

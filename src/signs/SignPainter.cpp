@@ -11,6 +11,7 @@
 
 #include "core/codes/morse.h"
 #include "core/graphic/picture_names.h"
+#include "core/graphic/sheet_text.h"
 #include "core/graphic/signal_tables.h"
 
 namespace signs {
@@ -364,6 +365,9 @@ void PaintBraille(QPainter& p, char c, double y) {
     Canvas(p, QColor(0xFB, 0xFA, 0xF4));
     if (const auto sign = sig::BrailleFor(c))
         DrawBrailleSign(p, *sign, y);
+    else if (lettrix::HasOwnSign(lettrix::kFamilyBraille, c))
+        // A sign of the Braille table besides the pictures' (\xC4, !, ...).
+        DrawBrailleSign(p, lettrix::SheetBrailleSigns(lettrix::TextView(&c, 1))[0], y);
     else
         DrawBigMark(p, QRectF(0, 0, kSize, 46), c, 26);
 }

@@ -18,8 +18,8 @@ namespace signs {
 inline constexpr int kPictureSize = 59;
 
 // Paints the sign of a character (one of lettrix::signal_codes::
-// kSignalCharacters; in Morse any of the Morse table) in family 1 (flags), 2 (semaphore), 3 (Braille) or
-// 4 (Morse), background included, into the square (0, 0, 59, 59) of the
+// kSignalCharacters; in Braille and Morse any of the code's table) in family
+// 1 (flags), 2 (semaphore), 3 (Braille) or 4 (Morse), background included, into the square (0, 0, 59, 59) of the
 // painter's coordinates; scale the painter to draw it at another size. The
 // pictures of the grid carry the character in a small corner label; the
 // sheets draw the sign alone.

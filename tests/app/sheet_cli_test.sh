@@ -88,6 +88,14 @@ done
 printf 'fremd' > short-6.png
 printf 'SOS' | "$lettrix" --sheet 1 --output short.png
 check "shorter set: later pages gone" "[ \"\$(ls short*)\" = \"\$(printf 'short-6.png\nshort.png')\" ]"
+# Files it never wrote stay, whatever their names, and one line says so.
+for suffix in png svg; do
+    for page in 2 3 5; do printf 'fremd %s' "$page" > "x-$page.$suffix"; done
+    printf 'SOS' | "$lettrix" --sheet 1 --output "x.$suffix" 2> err.txt
+    check "$suffix: unrelated pages stay" "[ \"\$(cat x-2.$suffix x-3.$suffix x-5.$suffix)\" = 'fremd 2fremd 3fremd 5' ]"
+    check "$suffix: unrelated pages named" \
+        "[ \"\$(cat err.txt)\" = \"lettrix: Warnung: Seiten eines älteren Bogens können übrig sein: „x-2.$suffix“ ist keine Seite von Lettrix und bleibt.\" ]"
+done
 
 # A picture that cannot be read: the file named (quoted, so that a space
 # shows) and the reason, in one line.

@@ -13,9 +13,11 @@
 
 #include "app_fixture.h"
 #include "core/graphic/picture_names.h"
+#include "core/graphic/signal_tables.h"
 #include "picture_folder.h"
 #include "platform/ClientScroller.h"
 #include "platform/PictureCell.h"
+#include "signs/SignPainter.h"
 
 using lettrix::Text;
 using lettrix::TextView;
@@ -187,8 +189,9 @@ private slots:
     void eachPassReadsTheFilesAgain();
     void missingFileMidPass();
     void missingPlaceholderAtPassKeepsEarlierPictures();
-    void nameNoFileCanCarryFailsLikeAMissingFile_data();
-    void nameNoFileCanCarryFailsLikeAMissingFile();
+    void editedTextTakesEveryCharacter_data();
+    void editedTextTakesEveryCharacter();
+    void folderByThePicturesNameFailsLikeAMissingFile();
     void missingPlaceholderAtStartUp();
     void hostileFiles_data();
     void hostileFiles();
@@ -391,48 +394,114 @@ void TestGraphicWindow::missingPlaceholderAtPassKeepsEarlierPictures() {
     QVERIFY(!app.form2->BitBtn2->isEnabled());
 }
 
-void TestGraphicWindow::nameNoFileCanCarryFailsLikeAMissingFile_data() {
+// Any text the user edited, in every family: a small letter shows its
+// capital's picture, a sign of the code that the picture set has no picture
+// for is drawn by the sign painter, and a character without a sign in the
+// family keeps the placeholder; one warning names those, each once. A name
+// no file can carry is never asked for.
+void TestGraphicWindow::editedTextTakesEveryCharacter_data() {
     QTest::addColumn<int>("family");
     QTest::addColumn<QByteArray>("work");
-    QTest::addColumn<QByteArray>("failing");
-    QTest::addColumn<QString>("shownName");
-    QTest::addColumn<QString>("reason");
-    const QString badName = QStringLiteral("kein g\u00FCltiger Dateiname");
-    // LF gives the asterisk under flags; the file is there, as this system
-    // allows such a name, and still fails.
-    QTest::newRow("LF under flags") << 1 << QByteArray("A\nA") << QByteArray("flag*.bmp") << QStringLiteral("flag*.bmp")
-                                    << badName;
-    // A name character that would not show is named visibly (caret notation).
-    QTest::newRow("LF under Morse") << 4 << QByteArray("A\nA") << QByteArray("morse\n.bmp")
-                                    << QStringLiteral("morse^J.bmp") << badName;
-    QTest::newRow("lower-case \xE4 under Braille")
-        << 3 << QByteArray("A\xE4") << QByteArray("braille\x04.bmp") << QStringLiteral("braille^D.bmp") << badName;
-    QTest::newRow("quote under flags") << 1 << QByteArray("A\x02") << QByteArray("flag\".bmp")
-                                       << QStringLiteral("flag\".bmp") << badName;
-    // A folder by the picture's name cannot be opened either.
-    QTest::newRow("folder") << 1 << QByteArray("AB") << QByteArray("flagb.bmp/") << QStringLiteral("flagb.bmp")
-                            << QStringLiteral("das ist ein Ordner");
+    QTest::addColumn<Names>("first");
+    QTest::addColumn<QByteArray>("drawn");  // the character drawn in a cell, '-' for a file
+    QTest::addColumn<QString>("warning");
+    auto warning = [](int family, const QString& names, bool one = false) {
+        const char* titles[] = {"Flaggenzeichen", "Signalgast-Code", "Braille-Schrift", "MORSE-Code"};
+        return QStringLiteral("%1 hat kein Zeichen f\u00FCr %2: an %3 Stelle steht der Platzhalter.")
+            .arg(QString::fromLatin1(titles[family - 1]), names,
+                 one ? QStringLiteral("seiner") : QStringLiteral("ihrer"));
+    };
+    const char* prefixes[] = {"flag", "wink", "braille", "morse"};
+    for (int family = 1; family <= 4; ++family) {
+        const QByteArray p = prefixes[family - 1];
+        const QByteArray space = family == 4 ? "morse .bmp" : p + "@.bmp";
+        const Names ab{p + "a.bmp", p + "b.bmp", space};
+        QTest::addRow("AB cd, %s", p.constData())
+            << family << QByteArray("AB cd") << ab + Names{p + "c.bmp", p + "d.bmp"} << QByteArray("-----")
+            << QString();
+        if (family <= 2) {
+            QTest::addRow("AB AeOe, %s", p.constData())
+                << family << QByteArray("AB \xC4\xD6") << ab + Names{"flag0.bmp", "flag0.bmp"} << QByteArray("-----")
+                << warning(family, QStringLiteral("\u201E\u00C4\u201C und \u201E\u00D6\u201C"));
+            QTest::addRow("AB sz!, %s", p.constData())
+                << family << QByteArray("AB \xDF!") << ab + Names{"flag0.bmp", "flag0.bmp"} << QByteArray("-----")
+                << warning(family, QStringLiteral("\u201E\u00DF\u201C und \u201E!\u201C"));
+        } else {
+            // Braille and Morse have signs for the umlauts and sharp s.
+            QTest::addRow("AB AeOe, %s", p.constData())
+                << family << QByteArray("AB \xC4\xD6") << ab + Names{p + "\xE4.bmp", p + "\xF6.bmp"}
+                << QByteArray("---\xC4\xD6") << QString();
+        }
+    }
+    // Braille has the exclamation mark (its name would be brailleA.bmp),
+    // Morse has none.
+    QTest::newRow("AB sz!, braille") << 3 << QByteArray("AB \xDF!")
+                                     << Names{"braillea.bmp", "brailleb.bmp", "braille@.bmp", "braille\xFF.bmp",
+                                              "brailleA.bmp"}
+                                     << QByteArray("---\xDF!") << QString();
+    QTest::newRow("AB sz!, morse") << 4 << QByteArray("AB \xDF!")
+                                   << Names{"morsea.bmp", "morseb.bmp", "morse .bmp", "morse\xFF.bmp", "flag0.bmp"}
+                                   << QByteArray("---\xDF-") << warning(4, QStringLiteral("\u201E!\u201C"), true);
+    // Small umlauts are their capitals; line breaks have no sign.
+    QTest::newRow("small umlauts, line breaks")
+        << 3 << QByteArray("\xE4\xF6\xFC\r\n\xE4")
+        << Names{"braille\xE4.bmp", "braille\xF6.bmp", "braille\xFC.bmp", "flag0.bmp", "flag0.bmp", "braille\xE4.bmp"}
+        << QByteArray("\xC4\xD6\xDC--\xC4") << warning(3, QStringLiteral("\u201E^M\u201C und \u201E^J\u201C"));
+    // Names no file can carry (LF gives the asterisk, 2 the quote): not
+    // asked for.
+    QTest::newRow("LF and 2 under flags")
+        << 1 << QByteArray("A\nA\x02") << Names{"flaga.bmp", "flag0.bmp", "flaga.bmp"} << QByteArray("----")
+        << warning(1, QStringLiteral("\u201E^J\u201C und \u201E^B\u201C"));
+    // Many without a sign: each once, the first five by name.
+    QTest::newRow("many without a sign")
+        << 1 << QByteArray("A\x80$%&#\x80*+<>") << Names{"flaga.bmp"} + Names(10, "flag0.bmp") << QByteArray(11, '-')
+        << warning(
+               1, QStringLiteral("\u201E\u20AC\u201C, \u201E$\u201C, \u201E%\u201C, \u201E&\u201C, \u201E#\u201C und 4 "
+                                 "weitere"));
 }
 
-void TestGraphicWindow::nameNoFileCanCarryFailsLikeAMissingFile() {
+void TestGraphicWindow::editedTextTakesEveryCharacter() {
     QFETCH(int, family);
     QFETCH(QByteArray, work);
-    QFETCH(QByteArray, failing);
-    QFETCH(QString, shownName);
-    QFETCH(QString, reason);
+    QFETCH(Names, first);
+    QFETCH(QByteArray, drawn);
+    QFETCH(QString, warning);
     PictureFolder folder;
-    const QByteArray first = family == 1 ? "flaga.bmp" : family == 3 ? "braillea.bmp" : "morsea.bmp";
-    folder.pictures({"flag0.bmp", first.toStdString()});
-    if (failing.endsWith('/')) {
-        QDir().mkdir(QString::fromLatin1(failing.chopped(1)));
-    } else {
-        QFile f(QString::fromLatin1(failing));  // made where the system allows it
-        if (f.open(QIODevice::WriteOnly)) f.write(SavedBmp(QImage::Format_RGB32));
-    }
+    folder.picture("flag0.bmp");
+    for (int f = lettrix::kFamilyFlags; f <= lettrix::kFamilyMorse; ++f)
+        for (char c : lettrix::signal_codes::kSignalCharacters)
+            folder.picture(lettrix::PictureName(f, lettrix::Byte(c)));
+    // A file by the name the line feed would ask for under flags.
+    QFile odd(QStringLiteral("flag*.bmp"));
+    if (odd.open(QIODevice::WriteOnly)) odd.write(SavedBmp(QImage::Format_RGB32));
+    odd.close();
     AppFixture app(AppFixture::Folder::Current);
     Fill(app, work.toStdString(), family);
-    QCOMPARE(app.errors.messages, QStringList{kCannotOpen.arg(shownName, reason)});
-    QCOMPARE(CellNames(*app.form2), Grid({first}));
+    QVERIFY2(app.errors.messages.isEmpty(), qPrintable(app.errors.messages.join(u'|')));
+    QCOMPARE(CellNames(*app.form2), Grid(first));
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const platform::PictureCell* cell = app.form2->CodeImages[static_cast<std::size_t>(i)];
+        if (drawn[i] == '-')
+            QCOMPARE(cell->picture().pixelColor(30, 30), ColourOf(cell->pictureName()));
+        else
+            QCOMPARE(cell->picture(), signs::DrawSign(family, drawn[i]));
+    }
+    QCOMPARE(app.warnings.messages, warning.isEmpty() ? QStringList() : QStringList{warning});
+    QCOMPARE(app.form2->CellIndex, 312);
+    QVERIFY(!app.form2->BitBtn2->isEnabled());
+}
+
+// A folder by the name of a picture of the text cannot be opened: it fails
+// as a missing file does.
+void TestGraphicWindow::folderByThePicturesNameFailsLikeAMissingFile() {
+    PictureFolder folder;
+    folder.pictures({"flag0.bmp", "flaga.bmp"});
+    QDir().mkdir(QStringLiteral("flagb.bmp"));
+    AppFixture app(AppFixture::Folder::Current);
+    Fill(app, "AB", 1);
+    QCOMPARE(app.errors.messages,
+             QStringList{kCannotOpen.arg(QStringLiteral("flagb.bmp"), QStringLiteral("das ist ein Ordner"))});
+    QCOMPARE(CellNames(*app.form2), Grid({"flaga.bmp"}));
     QCOMPARE(app.form2->CellIndex, 1);
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMap>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -395,6 +396,75 @@ private slots:
         QCOMPARE(here.entryList(), QStringList{QStringLiteral("set-2.svg")});
     }
 
+    // A shorter sheet removes the later pages of an older set by its names
+    // only where this program wrote them (its mark in every page); another
+    // file by such a name stays, and the user is told in one line.
+    void olderPagesGoOnlyWhenOwn() {
+        PictureFolder folder;
+        WriteGeneratedSet(folder, lettrix::kFamilyMorse);
+        const platform::SignSheet one(lettrix::kFamilyMorse, "SOS", {});
+        Text longer = "E";
+        while (platform::SignSheet(lettrix::kFamilyMorse, longer, {}).layout(kA4).pages < 3) longer += longer;
+        const platform::SignSheet three(lettrix::kFamilyMorse, longer, {});
+        QCOMPARE(three.layout(kA4).pages, 3);
+        QImage foreign(40, 30, QImage::Format_RGB32);
+        foreign.fill(Qt::red);
+        auto contents = [](const QString& name) {
+            QFile f(name);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        };
+        for (const QString& suffix : {QStringLiteral("png"), QStringLiteral("svg")}) {
+            // Files of another program (a picture, a drawing) beside x.png.
+            QMap<QString, QByteArray> others;
+            for (int page : {2, 3, 5}) {
+                const QString name = QStringLiteral("x-%1.%2").arg(page).arg(suffix);
+                if (suffix == QLatin1String("png")) {
+                    QVERIFY(foreign.save(name, "PNG"));
+                } else {
+                    QFile f(name);
+                    QVERIFY(f.open(QIODevice::WriteOnly));
+                    f.write("<?xml version=\"1.0\"?>\n<svg "
+                            "xmlns=\"http://www.w3.org/2000/svg\"><desc>Urlaub</desc></svg>\n");
+                }
+                others[name] = contents(name);
+            }
+            QString notice;
+            QCOMPARE(one.write(QStringLiteral("x.") + suffix, &notice), QStringList{QStringLiteral("x.") + suffix});
+            for (auto it = others.cbegin(); it != others.cend(); ++it) QCOMPARE(contents(it.key()), it.value());
+            QCOMPARE(notice, QStringLiteral("Seiten eines \u00E4lteren Bogens k\u00F6nnen \u00FC"
+                                            "brig sein: \u201Ex-2.%1\u201C ist keine Seite von Lettrix und bleibt.")
+                                 .arg(suffix));
+
+            // An older set of three pages of this program's: shortened to
+            // one, without a word.
+            const QString y = QStringLiteral("y.") + suffix;
+            QCOMPARE(three.write(y).size(), 3);
+            notice.clear();
+            QCOMPARE(one.write(y, &notice), QStringList{y});
+            QVERIFY2(notice.isEmpty(), qPrintable(notice));
+            for (const QString& page : platform::SheetFileNames(y, 3).mid(1)) QVERIFY(!QFileInfo::exists(page));
+
+            // A file of another program amid the older set: it and the
+            // pages after it stay.
+            three.write(y);
+            QFile::remove(QStringLiteral("y-2.") + suffix);
+            QVERIFY(QFile::copy(QStringLiteral("x-2.") + suffix, QStringLiteral("y-2.") + suffix));
+            one.write(y, &notice);
+            QVERIFY(QFileInfo::exists(QStringLiteral("y-2.") + suffix));
+            QVERIFY(QFileInfo::exists(QStringLiteral("y-3.") + suffix));
+            QVERIFY(notice.contains(QStringLiteral("\u201Ey-2.%1\u201C").arg(suffix)));
+        }
+        // The mark in every page: a text chunk before a PNG's pixels, the
+        // description of an SVG.
+        for (const QString& page : three.write(QStringLiteral("m.png")))
+            QVERIFY(platform::IsOwnSheetPage(QFile::encodeName(page).toStdString(), true));
+        for (const QString& page : three.write(QStringLiteral("m.svg"))) {
+            QVERIFY(platform::IsOwnSheetPage(QFile::encodeName(page).toStdString(), false));
+            QVERIFY(!platform::IsOwnSheetPage(QFile::encodeName(page).toStdString(), true));
+        }
+        QCOMPARE(QImageReader(QStringLiteral("m-3.png")).text(QStringLiteral("Software")), QStringLiteral("Lettrix"));
+    }
+
     // An exercise of ordinary text: its pages hold no character of the
     // text, neither as text in the PDF nor drawn under a sign (an empty
     // answer box there); the solution pages name every character under its
@@ -708,6 +778,55 @@ private slots:
         QCOMPARE(dialogs.exportsAsked, 1);
         QVERIFY(!QFileInfo::exists(dialogs.exportFile));
         QCOMPARE(app.errors.messages, QStringList());
+    }
+
+    // The sheet of a grid filled from an edited text shows what the grid
+    // shows: a small letter as its capital, a sign the picture set lacks
+    // drawn (Braille and Morse have the umlauts, Braille the exclamation
+    // mark), the placeholder for a character without a sign; from the
+    // window's buttons as from the sheet itself.
+    void sheetOfAnEditedText() {
+        PictureFolder folder;
+        for (int family = lettrix::kFamilyFlags; family <= lettrix::kFamilyMorse; ++family)
+            WriteGeneratedSet(folder, family);
+        const Text text = "Ab\xE4!";
+        const int side = Px(lettrix::kSheetSign, 300);
+        for (int family = lettrix::kFamilyFlags; family <= lettrix::kFamilyMorse; ++family) {
+            auto expected = [&](char c) {
+                if (c == 0) return signs::DrawPlaceholder(side);
+                if (family == lettrix::kFamilyBraille)
+                    return signs::DrawBrailleSign(lettrix::SheetBrailleSigns(TextView(&c, 1))[0], side);
+                return signs::DrawSign(family, c, side, false);
+            };
+            const bool umlauts = family >= lettrix::kFamilyBraille;
+            const char shown[] = {'A', 'B', umlauts ? '\xC4' : '\0', family == lettrix::kFamilyBraille ? '!' : '\0'};
+            const platform::SignSheet sheet(family, text, {});
+            QCOMPARE(sheet.signCount(), 4);
+            const lettrix::SheetLayout layout = sheet.layout(kA4);
+            const QImage page = sheet.pageImage(kA4, 0);
+            for (int i = 0; i < 4; ++i) {
+                const QRect r = SignRect(layout.signs[static_cast<std::size_t>(i)], 300, 3);
+                QVERIFY2(page.copy(r) == expected(shown[i]).copy(3, 3, r.width(), r.height()),
+                         qPrintable(QStringLiteral("family %1, sign %2").arg(family).arg(i)));
+            }
+        }
+        AppFixture app(AppFixture::Folder::Current);
+        FakeDialogs dialogs;
+        TForm2& f = *app.form2;
+        app.state.GraphicMode = lettrix::kFamilyMorse;
+        app.state.WorkText = text;
+        f.BitBtn2->setEnabled(true);
+        AppFixture::click(f.BitBtn2);
+        QCOMPARE(app.warnings.messages.size(), 1);  // the exclamation mark
+        dialogs.exportFile = QDir::current().filePath(QStringLiteral("edited.png"));
+        AppFixture::click(f.ExportButton);
+        platform::SignSheet(lettrix::kFamilyMorse, text, dialogs.answer).write(QStringLiteral("expected.png"));
+        QCOMPARE(Load(dialogs.exportFile), Load(QStringLiteral("expected.png")));
+        dialogs.printFile = QDir::current().filePath(QStringLiteral("edited.pdf"));
+        AppFixture::click(f.PrintButton);
+        QCOMPARE(PdfPages(dialogs.printFile), 1);
+        QCOMPARE(app.errors.messages, QStringList());
+        QCOMPARE(app.warnings.messages.size(), 1);
     }
 
     // The real options dialog, by keyboard alone: Tab to an option, Space

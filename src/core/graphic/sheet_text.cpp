@@ -94,6 +94,15 @@ TextView Spelled(unsigned char byte) {
 
 }  // namespace
 
+CellSign CellSignOf(int family, char c) {
+    const TextView pictures = signal_codes::kSignalCharacters;
+    if (pictures.find(c) != TextView::npos) return {CellSignKind::Picture, c};
+    const char capital = SheetCapital(c);
+    if (pictures.find(capital) != TextView::npos) return {CellSignKind::Picture, capital};
+    if (HasOwnSign(family, capital)) return {CellSignKind::OwnSign, capital};
+    return {CellSignKind::NoSign, c};
+}
+
 bool SheetTextBuilder::append(char c) {
     if (c == '\n') {
         text_.push_back(c);

@@ -27,6 +27,28 @@ bool HasOwnSign(int family, char c);
 // gap for it.
 bool HasSheetSign(int family, char c);
 
+// What a cell of "Code eintragen" shows for a character of any text the
+// user edited, in family 1 to 4. The characters of the picture set keep
+// their pictures; a small letter (a-z, \xE0-\xFE) shows the sign of its
+// capital.
+enum class CellSignKind {
+    // A picture of the family's set, by the picture-name rule: a file
+    // missing from the folder is an error, as ever.
+    Picture,
+    // A sign of the family's code that the picture set has no picture for
+    // (Braille and Morse: \xC4 \xD6 \xDC \xDF ! ? ...): the folder's
+    // picture by that name when there is one, else the sign painter's.
+    OwnSign,
+    // No sign in the family: the folder's picture by that name when there is
+    // one, else the placeholder, and the user is told.
+    NoSign,
+};
+struct CellSign {
+    CellSignKind kind = CellSignKind::NoSign;
+    char character = 0;  // whose picture name and sign the cell shows
+};
+CellSign CellSignOf(int family, char c);
+
 // The characters of a family's code table and key: those of the picture set
 // (kSignalCharacters), then those the family's code has besides, among
 // : ? ! ' " = + @ \xC9 \xC4 \xD6 \xDC \xDF (Braille and Morse).
