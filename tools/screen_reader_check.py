@@ -157,7 +157,7 @@ def short_text_after_long(app, pane):
     """A screen reader's "set text" of a short text after a long one: the
     pane holds exactly what was set, and reads it back, caret included; the
     next "set text" replaces it whole, and the program converts that."""
-    if not press(app, "Wiederholen"):
+    if not press(app, "Eingabe löschen"):
         return False
     editor = pane.queryEditableText()
     reader = pane.queryText()
