@@ -9,7 +9,8 @@ cleaned text and checks that the Polybius encoder and the spelling alphabets
 convert the edited text; that "Braille-Schrift" after a flag "Code eintragen"
 shows "Pictavo" for Braille, ready for "Code eintragen"; and that a text of
 70,000 characters reads back through the bus exactly, offsets included, and
-is the text the program converts. Exit 0 when everything was found and the
+is the text the program converts; and that a short text set after a long
+one reads back as set, and is what "Text zu Binär-Code" converts. Exit 0 when everything was found and the
 results are right."""
 import sys
 import time
@@ -152,6 +153,41 @@ def long_text_reads_back(app, pane):
     return converted == cleaned
 
 
+def short_text_after_long(app, pane):
+    """A screen reader's "set text" of a short text after a long one: the
+    pane holds exactly what was set, and reads it back, caret included; the
+    next "set text" replaces it whole, and the program converts that."""
+    if not press(app, "Eingabe löschen"):
+        return False
+    editor = pane.queryEditableText()
+    reader = pane.queryText()
+    for text, read in (("XY", "XY"), ("\r\nXY", "\nXY"), ("XY\r\nZ", "XY\nZ")):
+        editor.setTextContents("A" * 9000)
+        time.sleep(0.3)
+        editor.setTextContents(text)
+        time.sleep(0.3)
+        got = reader.getText(0, -1)
+        print(f"{text!r} after 9,000 x A: {got!r}, {reader.characterCount} characters, caret {reader.caretOffset}")
+        if (got, reader.characterCount, reader.caretOffset) != (read, len(read), len(read)):
+            print(f"expected {read!r}")
+            return False
+        # An edit through the bus changes exactly what it names.
+        editor.deleteText(0, 1)
+        time.sleep(0.2)
+        got = reader.getText(0, -1)
+        if got != read[1:]:
+            print(f"after deleting the first character: {got!r}, expected {read[1:]!r}")
+            return False
+    editor.setTextContents("Q")
+    time.sleep(0.3)
+    if not press(app, "Text zu Binär-Code"):
+        return False
+    listing = find(app, "Ausgabe 1", "text").queryText().getText(0, -1)
+    count = find(app, "bereinigte oder ausgegebene Zeichenzahl", "text").queryText().getText(0, -1)
+    print(f"\"Q\" set: pane {reader.getText(0, -1)!r}, Binär-Code {listing!r}, count {count}")
+    return (reader.getText(0, -1), listing, count) == ("Q", "01010001 ", "1")
+
+
 def main():
     desktop = pyatspi.Registry.getDesktop(0)
     app = None
@@ -217,7 +253,7 @@ def main():
     if tuple(selection) != (0, 8):
         return 1
 
-    for check in (edited_text_is_converted, braille_after_flags, long_text_reads_back):
+    for check in (edited_text_is_converted, braille_after_flags, long_text_reads_back, short_text_after_long):
         if not check(app, pane):
             print(f"failed: {check.__name__}")
             return 1

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -121,6 +122,42 @@ BENCHMARK(BM_ScrollToEnd)
     ->ArgsProduct({{1 << 20, 10 << 20}, {0, 1, 2}})
     ->ArgNames({"bytes", "pane"})
     ->Unit(benchmark::kMillisecond);
+
+// A screen reader on a long input pane: the count, the caret, a line and
+// forty characters somewhere in the text, as one step of reading along.
+static void BM_ScreenReaderReadsLongInput(benchmark::State& st) {
+    Windows w;
+    w.form1->Memo1->setText(MixedGermanText(static_cast<std::size_t>(st.range(0))));
+    QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(w.form1->Memo1)->textInterface();
+    const int count = reader->characterCount();
+    int at = 0;
+    for (auto _ : st) {
+        at = (at + 7919) % count;
+        int start = 0;
+        int end = 0;
+        benchmark::DoNotOptimize(reader->characterCount());
+        benchmark::DoNotOptimize(reader->cursorPosition());
+        benchmark::DoNotOptimize(reader->textAtOffset(at, QAccessible::LineBoundary, &start, &end));
+        benchmark::DoNotOptimize(reader->text(at, at + 40));
+    }
+}
+BENCHMARK(BM_ScreenReaderReadsLongInput)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
+
+// A screen reader's "set text" of a long German text over another one, and
+// of two letters over that.
+static void BM_ScreenReaderSetsLongInput(benchmark::State& st) {
+    Windows w;
+    const QString text = GermanClipboardText(static_cast<std::size_t>(st.range(0)));
+    QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(w.form1->Memo1);
+    QAccessibleEditableTextInterface* editor = pane->editableTextInterface();
+    QAccessibleTextInterface* reader = pane->textInterface();
+    for (auto _ : st) {
+        editor->replaceText(0, reader->characterCount(), text);
+        editor->replaceText(0, reader->characterCount(), QStringLiteral("XY"));
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * st.range(0));
+}
+BENCHMARK(BM_ScreenReaderSetsLongInput)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // The whole 10 MiB session once: paste, clean, binary listing of a new
 // paste, scroll each pane to its end. Reports the process's peak memory.

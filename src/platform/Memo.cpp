@@ -89,6 +89,10 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
     auto* doc = new QTextDocument(this);
     layout_ = new LineStepLayout(doc);
     doc->setDocumentLayout(layout_);
+    // Connected before the pane's own connections, so that whoever learns
+    // of a change from the pane finds the cuts mended.
+    connect(doc, &QTextDocument::contentsChange, this, [this](int from, int, int added) { noteChange(from, added); });
+    connect(doc, &QTextDocument::contentsChanged, this, &Memo::mendCuts);
     setDocument(doc);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -215,11 +219,59 @@ void Memo::showBlocks(const QString& text) {
     QTextBlock block = doc->begin();
     for (std::size_t i = 0; i < split.continuation.size() && block.isValid(); ++i, block = block.next()) {
         if (!split.continuation[i]) continue;
+        // Both sides of the cut.
+        cursor.setPosition(block.position() - 1);
+        cursor.setBlockFormat(ContinuedFormat(block.previous().blockFormat(), true));
         cursor.setPosition(block.position());
         cursor.setBlockFormat(ContinuationFormat(block.blockFormat(), true));
     }
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(true);
+}
+
+void Memo::noteChange(int from, int added) {
+    if (mending_) return;
+    const int to = from + added;
+    changeTo_ = changeFrom_ < 0 ? to : std::max(changeTo_, to);
+    changeFrom_ = changeFrom_ < 0 ? from : std::min(changeFrom_, from);
+}
+
+void Memo::mendCuts() {
+    if (mending_ || changeFrom_ < 0) return;
+    const int from = changeFrom_;
+    const int to = changeTo_;
+    changeFrom_ = changeTo_ = -1;
+    if (!continuations_) return;
+    QTextDocument* doc = document();
+    const int last = doc->characterCount() - 1;
+    QTextBlock block = doc->findBlock(std::clamp(from, 0, last));
+    const QTextBlock end = doc->findBlock(std::clamp(to, 0, last));
+    if (!block.isValid()) return;
+    mending_ = true;
+    QTextCursor cursor(doc);
+    bool joined = false;
+    auto mark = [&](const QTextBlock& b, const QTextBlockFormat& format) {
+        if (format == b.blockFormat()) return;
+        // Part of the edit that needed it: one undo takes back both.
+        if (!joined) cursor.joinPreviousEditBlock();
+        joined = true;
+        cursor.setPosition(b.position());
+        cursor.setBlockFormat(format);
+    };
+    // The separator before the first block was not changed (the change
+    // starts inside the block or at its start); the block before it keeps
+    // its mark.
+    const QTextBlock before = block.previous();
+    mark(block, ContinuationFormat(block.blockFormat(), before.isValid() && IsContinued(before)));
+    for (;; block = block.next()) {
+        // Within the change the block after a cut was made with the mark
+        // that says what the cut is; after the change it was not touched.
+        const QTextBlock next = block.next();
+        mark(block, ContinuedFormat(block.blockFormat(), next.isValid() && IsContinuation(next)));
+        if (block == end || !next.isValid()) break;
+    }
+    if (joined) cursor.endEditBlock();
+    mending_ = false;
 }
 
 void Memo::setLines(const std::vector<lettrix::Text>& lines) {

@@ -83,12 +83,21 @@ private:
     // a continuation.
     static void insertLines(QTextCursor& cursor, const QString& text);
     void showBlocks(const QString& text);
+    // After every change of the document: the marks of the cuts at the
+    // edges of the changed part agree with the untouched blocks beside it,
+    // and those inside it with the block after each cut (PaneBlocks.h).
+    void noteChange(int from, int added);
+    void mendCuts();
 
     lettrix::Text stored_;
     bool edited_ = false;
     bool writing_ = false;
     // Whether the document may hold continuation blocks.
     bool continuations_ = false;
+    // The part of the document the last change touched, [from, to]; -1: none.
+    int changeFrom_ = -1;
+    int changeTo_ = -1;
+    bool mending_ = false;
     int leftMargin_ = 0;
     LineStepLayout* layout_ = nullptr;
     int displayColumns_ = 0;

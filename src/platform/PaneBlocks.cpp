@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/wrap.h"
 
@@ -11,6 +12,7 @@ namespace platform {
 namespace {
 
 constexpr int kContinuationProperty = QTextFormat::UserProperty + 1;
+constexpr int kContinuedProperty = QTextFormat::UserProperty + 2;
 constexpr char16_t kLineSeparator = 0x2028;
 constexpr char16_t kParagraphSeparator = 0x2029;
 
@@ -95,12 +97,26 @@ PaneBlocks SplitForPane(QStringView text, std::size_t columns, PaneWrap wrap) {
 
 bool IsContinuation(const QTextBlock& block) { return block.blockFormat().boolProperty(kContinuationProperty); }
 
-QTextBlockFormat ContinuationFormat(QTextBlockFormat format, bool continuation) {
-    if (continuation)
-        format.setProperty(kContinuationProperty, true);
+namespace {
+
+QTextBlockFormat WithMark(QTextBlockFormat format, int property, bool on) {
+    if (on)
+        format.setProperty(property, true);
     else
-        format.clearProperty(kContinuationProperty);
+        format.clearProperty(property);
     return format;
+}
+
+}  // namespace
+
+QTextBlockFormat ContinuationFormat(QTextBlockFormat format, bool continuation) {
+    return WithMark(std::move(format), kContinuationProperty, continuation);
+}
+
+bool IsContinued(const QTextBlock& block) { return block.blockFormat().boolProperty(kContinuedProperty); }
+
+QTextBlockFormat ContinuedFormat(QTextBlockFormat format, bool continued) {
+    return WithMark(std::move(format), kContinuedProperty, continued);
 }
 
 }  // namespace platform

@@ -39,8 +39,19 @@ enum class PaneWrap { WordBoundary, Anywhere };
 // blocks for a pane `columns` characters wide.
 PaneBlocks SplitForPane(QStringView text, std::size_t columns, PaneWrap wrap);
 
-// The block property that marks a continuation block.
+// The block property that marks a continuation block: the separator before
+// it is a cut, not a line break.
 bool IsContinuation(const QTextBlock& block);
 QTextBlockFormat ContinuationFormat(QTextBlockFormat format, bool continuation);
+
+// The same cut as seen from the block before it: the block is continued by
+// the next one. A cut is marked on both of its sides because Qt keeps only
+// one block's format when an edit joins blocks - the first's when the edit
+// starts inside a block, the last's when it starts at a block's start - so
+// that one side of the joined block may carry a mark of a separator that is
+// gone, while the untouched block on that side still knows the truth (see
+// Memo::mendCuts).
+bool IsContinued(const QTextBlock& block);
+QTextBlockFormat ContinuedFormat(QTextBlockFormat format, bool continued);
 
 }  // namespace platform

@@ -69,13 +69,51 @@ void Paste(platform::Memo* pane, const QString& text) {
     pane->insertFromMimeData(&data);
 }
 
+// The pane's text as a screen reader reads it: each CR LF one "\n".
+QString AsRead(const Text& paneText) {
+    return platform::ToQString(paneText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 int ContinuationBlocks(QPlainTextEdit* pane) {
     int n = 0;
     for (QTextBlock b = pane->document()->begin(); b.isValid(); b = b.next()) n += platform::IsContinuation(b);
     return n;
 }
 
+// Ways a text comes into the pane, for the tables below.
+enum class Way { Accessible, Typed, Pasted, Opened };
+
+// Replaces the whole text of the pane as the user or a screen reader does.
+void ReplaceAll(platform::Memo* pane, Way way, const QString& text) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(pane);
+    switch (way) {
+        case Way::Accessible:
+            // What AT-SPI's setTextContents does.
+            iface->editableTextInterface()->replaceText(0, iface->textInterface()->characterCount(), text);
+            break;
+        case Way::Typed:
+            pane->setFocus();
+            QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+            for (QChar c : text) {
+                if (c == u'\n')
+                    QTest::keyClick(pane, Qt::Key_Return);
+                else if (c != u'\r')
+                    QTest::keyClick(pane, c.toLatin1());
+            }
+            break;
+        case Way::Pasted:
+            QGuiApplication::clipboard()->setText(text);
+            pane->setFocus();
+            QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Way::Opened: pane->setText(platform::FromQString(text)); break;
+    }
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Way)
 
 class TestPanes : public QObject {
     Q_OBJECT
@@ -92,6 +130,9 @@ private slots:
     void screenReadersSeeTheTextExactly_data();
     void screenReadersSeeTheTextExactly();
     void screenReadersEditTheText();
+    void aLongTextReplacedLeavesNoTrace_data();
+    void aLongTextReplacedLeavesNoTrace();
+    void editsAcrossSeamsAndBreaks();
 };
 
 void TestPanes::pasteOfNoTextInsertsNothing_data() {
@@ -365,6 +406,177 @@ void TestPanes::screenReadersEditTheText() {
     editor->deleteText(at, at + 5);
     QCOMPARE(reader->text(0, -1), text);
     QVERIFY(pane->edited());
+}
+
+void TestPanes::aLongTextReplacedLeavesNoTrace_data() {
+    QTest::addColumn<Way>("before");
+    QTest::addColumn<Way>("after");
+    QTest::addColumn<QString>("text");
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {{"set through the accessible interface", Way::Accessible},
+                {"typed", Way::Typed},
+                {"pasted", Way::Pasted},
+                {"opened", Way::Opened}};
+    const struct {
+        const char* name;
+        const char* text;
+    } texts[] = {{"XY", "XY"}, {"CR LF XY", "\r\nXY"}, {"XY CR LF Z", "XY\r\nZ"}};
+    for (const auto& text : texts)
+        for (const auto& before : ways)
+            for (const auto& after : ways)
+                // Typing 9,000 characters one by one is slow; the long text
+                // comes in by the other ways.
+                if (before.way != Way::Typed)
+                    QTest::addRow("9,000 x A %s, then %s %s", before.name, text.name, after.name)
+                        << before.way << after.way << QString::fromLatin1(text.text);
+}
+
+// A screen reader's "set text" of a short text after a long one: the pane
+// and the screen reader see the same text, caret included, and a later
+// edit through the accessible interface changes exactly what it names.
+void TestPanes::aLongTextReplacedLeavesNoTrace() {
+    QFETCH(Way, before);
+    QFETCH(Way, after);
+    QFETCH(QString, text);
+    AppFixture app;
+    platform::Memo* pane = app.form1->Memo1;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(pane);
+    QAccessibleTextInterface* reader = iface->textInterface();
+    QAccessibleEditableTextInterface* editor = iface->editableTextInterface();
+    const QString read = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+
+    ReplaceAll(pane, before, QString(9000, u'A'));
+    QCOMPARE(reader->characterCount(), 9000);
+    ReplaceAll(pane, after, text);
+    QCOMPARE(pane->text(), AsPaneText(text));
+    QCOMPARE(reader->text(0, -1), read);
+    QCOMPARE(reader->characterCount(), read.size());
+    // The caret: at the end of what was typed, pasted or set; at the start
+    // of an opened text.
+    QCOMPARE(reader->cursorPosition(), after == Way::Opened ? 0 : read.size());
+    int start = -1, end = -1;
+    QCOMPARE(reader->textAtOffset(0, QAccessible::CharBoundary, &start, &end), read.left(1));
+    QCOMPARE(std::make_pair(start, end), std::make_pair(0, 1));
+
+    // The last character replaced by "Q", the first one deleted.
+    const qsizetype last = read.size() - 1;
+    editor->replaceText(static_cast<int>(last), static_cast<int>(read.size()), QStringLiteral("Q"));
+    const QString edited = read.left(last) + u'Q';
+    QCOMPARE(reader->text(0, -1), edited);
+    QCOMPARE(AsRead(pane->text()), edited);
+    editor->deleteText(0, 1);
+    QCOMPARE(reader->text(0, -1), edited.mid(1));
+    QCOMPARE(AsRead(pane->text()), edited.mid(1));
+
+    // Set again: the pane holds just that, and it is what the program
+    // converts.
+    editor->replaceText(0, reader->characterCount(), QStringLiteral("Q"));
+    QCOMPARE(pane->text(), Text("Q"));
+    QCOMPARE(reader->text(0, -1), QStringLiteral("Q"));
+    AppFixture::click(app.form1->Button9);
+    QCOMPARE(app.form1->Memo2->text(), Text("01010001 "));
+    QCOMPARE(app.form1->Edit2->text(), Text("1"));
+}
+
+// Random edits of a long text with line breaks, through the accessible
+// interface and the keys, over the seams and breaks between the pane's
+// blocks: after each one the pane holds what a plain string edited alike
+// holds, and the screen reader reads it, caret included.
+void TestPanes::editsAcrossSeamsAndBreaks() {
+    AppFixture app;
+    platform::Memo* pane = app.form1->Memo1;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(pane);
+    QAccessibleTextInterface* reader = iface->textInterface();
+    QAccessibleEditableTextInterface* editor = iface->editableTextInterface();
+    std::mt19937 rng(30);
+    const QString inserts[] = {QString(),
+                               QStringLiteral("x"),
+                               QStringLiteral("\r\n"),
+                               QStringLiteral("ab\ncd"),
+                               QStringLiteral("\nZ"),
+                               Words(9000, 31, "\r\n"),
+                               Words(10000, 32, nullptr),
+                               QString(12000, u'E')};
+    QString model = Words(20000, 33, nullptr) + u'\n' + Words(3000, 34, "\n") + u'\n' + QString(12000, u'E') +
+                    QStringLiteral("\nEnde");
+    pane->setText(platform::FromQString(QString(model).replace(u'\n', QStringLiteral("\r\n"))));
+    pane->setFocus();
+    for (int step = 0; step < 150; ++step) {
+        // Where Qt joins blocks matters: the edits start and end as often
+        // at the start of one of the pane's blocks (a line or a piece of a
+        // long paragraph) as anywhere, and mostly span a few thousand
+        // characters, so that the text stays long.
+        std::vector<int> starts;
+        int cuts = 0;
+        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+            cuts += platform::IsContinuation(block) ? 1 : 0;
+            starts.push_back(block.position() - cuts);
+        }
+        const int size = static_cast<int>(model.size());
+        const auto near = [&](int from, int span) {
+            if (rng() % 2 == 0) {
+                const auto first = std::lower_bound(starts.begin(), starts.end(), from);
+                const auto last = std::upper_bound(first, starts.end(), from + span);
+                if (first != last) return first[static_cast<std::ptrdiff_t>(rng()) % (last - first)];
+            }
+            return std::min(size, from + static_cast<int>(rng() % static_cast<unsigned>(span + 1)));
+        };
+        int a = near(0, size);
+        int b = a;
+        switch (rng() % 3) {
+            case 0: break;
+            case 1: b = std::min(size, a + 1 + static_cast<int>(rng() % 3)); break;
+            default: b = near(a, 5000); break;
+        }
+        const int op = static_cast<int>(rng() % 5);
+        int caret = a;
+        QString context;
+        if (op == 0) {
+            const QString& insert = inserts[rng() % std::size(inserts)];
+            editor->replaceText(a, b, insert);
+            const QString read = QString(insert).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            const QString before = model;
+            model.replace(a, b - a, read);
+            // One undo takes the whole edit back, one redo does it again.
+            if (step % 4 == 0 && before != model) {
+                pane->undo();
+                QCOMPARE(reader->text(0, -1), before);
+                QCOMPARE(AsRead(pane->text()), before);
+                pane->redo();
+            }
+            caret = a + static_cast<int>(read.size());
+            context = QStringLiteral("replace [%1, %2) by %3 characters").arg(a).arg(b).arg(insert.size());
+        } else if (op == 1 || op == 2) {
+            // A key on a selection: a letter or Return replaces it.
+            reader->setSelection(0, a, b);
+            QTest::keyClick(pane, op == 1 ? Qt::Key_K : Qt::Key_Return);
+            model.replace(a, b - a, op == 1 ? QStringLiteral("k") : QStringLiteral("\n"));
+            caret = a + 1;
+            context = QStringLiteral("key on [%1, %2)").arg(a).arg(b);
+        } else {
+            // Backspace or Delete, on a selection or on the character
+            // before or after the caret.
+            const bool back = op == 3;
+            if (a == b) {
+                reader->setCursorPosition(a);
+                if (back && a > 0) --a;
+                if (!back && b < model.size()) ++b;
+            } else {
+                reader->setSelection(0, a, b);
+            }
+            QTest::keyClick(pane, back ? Qt::Key_Backspace : Qt::Key_Delete);
+            model.remove(a, b - a);
+            caret = a;
+            context = QStringLiteral("%1 [%2, %3)").arg(back ? "Backspace" : "Delete").arg(a).arg(b);
+        }
+        const QByteArray where = context.toUtf8();
+        QVERIFY2(reader->text(0, -1) == model, where.constData());
+        QVERIFY2(AsRead(pane->text()) == model, where.constData());
+        QCOMPARE(reader->characterCount(), model.size());
+        QCOMPARE(reader->cursorPosition(), caret);
+    }
 }
 
 QTEST_MAIN(TestPanes)

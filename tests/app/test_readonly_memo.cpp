@@ -74,6 +74,7 @@ private slots:
     void selectionIsPainted();
     void scrollingByKeysAndWheel();
     void accessibleTextField();
+    void shortTextAfterALongOne();
     void mainWindowOutputPanes();
 };
 
@@ -400,6 +401,34 @@ void TestReadOnlyMemo::accessibleTextField() {
     for (int offset : {0, 4, 8}) {
         const QRect r = t->characterRect(offset);
         QCOMPARE(t->offsetAtPoint(r.topLeft() + QPoint(1, r.height() / 2)), offset);
+    }
+}
+
+// A short text written after a long one, with the caret and a selection
+// far into the long one: the screen reader reads the short text, its caret
+// at the start and nothing selected.
+void TestReadOnlyMemo::shortTextAfterALongOne() {
+    Pane pane;
+    ReadOnlyMemo* m = pane.memo;
+    QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(m)->textInterface();
+    const struct {
+        const char* text;
+        QString read;
+    } cases[] = {
+        {"XY", QStringLiteral("XY")}, {"\r\nXY", QStringLiteral("\nXY")}, {"XY\r\nZ", QStringLiteral("XY\nZ")}};
+    for (const auto& c : cases) {
+        m->setText(lettrix::Text(9000, 'A') + "\r\n" + lettrix::Text(9000, 'A'));
+        t->setSelection(0, 8000, 9005);
+        m->setText(c.text);
+        QCOMPARE(t->text(0, -1), c.read);
+        QCOMPARE(t->characterCount(), c.read.size());
+        QCOMPARE(t->cursorPosition(), 0);
+        QCOMPARE(t->selectionCount(), 0);
+        int start = -1, end = -1;
+        QCOMPARE(t->textAtOffset(1, QAccessible::CharBoundary, &start, &end), c.read.mid(1, 1));
+        QCOMPARE(std::make_pair(start, end), std::make_pair(1, 2));
+        t->setSelection(0, 1, static_cast<int>(c.read.size()));
+        QCOMPARE(m->selectedText(), c.read.mid(1));
     }
 }
 
