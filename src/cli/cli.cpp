@@ -163,7 +163,7 @@ bool ParseArguments(const Command& command, const std::vector<std::string>& argv
         }
     }
     for (const auto& o : command.options)
-        if (o.required && args.values.count(o.name) == 0)
+        if (o.required && args.values.count(o.name) == 0 && args.texts.count(o.name) == 0)
             throw UsageError{"option " + o.name + " " + o.valueName + " is required"};
     if (command.checkOptions)
         if (std::string message = command.checkOptions(args); !message.empty()) throw UsageError{message};
@@ -197,13 +197,13 @@ void ReportSkipped(const SkipCounter& skipped, const std::string& command, const
         if (!names.empty()) names += ' ';
         names += UnmappedNames(unmapped) + " (nicht in Windows-1252)";
     }
-    err << "lettrix-cli " << command << ": " << Cp1252ToUtf8(messages::SkippedCharacters(total, names)) << "\n";
+    err << NotePrefix(command) << Cp1252ToUtf8(messages::SkippedCharacters(total, names)) << "\n";
 }
 
 // The note of a command that read characters without a Windows-1252 byte as '?'.
 void ReportUnmapped(const std::string& command, const Unmapped& unmapped, std::ostream& err) {
     if (unmapped.count == 0) return;
-    err << "lettrix-cli " << command << ": " << unmapped.count
+    err << NotePrefix(command) << unmapped.count
         << (unmapped.count == 1 ? " Zeichen ist nicht in Windows-1252 und wurde als \"?\" gelesen: "
                                 : " Zeichen sind nicht in Windows-1252 und wurden als \"?\" gelesen: ")
         << UnmappedNames(unmapped) << "\n";
@@ -293,7 +293,7 @@ int Convert(const Command& command, Args& args, Input& input, Output& output, st
             !warning.empty()) {
             output.Flush();
             if (skipped) ReportSkipped(*skipped, command.name, input.unmapped, err);
-            err << Cp1252ToUtf8(warning) << "\n";
+            err << NotePrefix(command.name) << Cp1252ToUtf8(warning) << "\n";
             return 1;
         }
     } else {
@@ -307,7 +307,7 @@ int Convert(const Command& command, Args& args, Input& input, Output& output, st
         if (result.warning) {
             output.Flush();
             if (skipped) ReportSkipped(*skipped, command.name, input.unmapped, err);
-            err << Cp1252ToUtf8(*result.warning) << "\n";
+            err << NotePrefix(command.name) << Cp1252ToUtf8(*result.warning) << "\n";
             return 1;
         }
         for (std::size_t i = 0; i < result.texts.size(); ++i) {
@@ -348,6 +348,7 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
     }
 
     Args args;
+    args.command = command->name;
     std::optional<std::string> file;
     try {
         if (!ParseArguments(*command, argv, args, file, out)) {
@@ -355,7 +356,7 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
             return 0;
         }
     } catch (const UsageError& e) {
-        err << "lettrix-cli " << command->name << ": " << e.message << "\n";
+        err << NotePrefix(command->name) << e.message << "\n";
         return 2;
     }
 
@@ -372,15 +373,19 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
 
 }  // namespace
 
+std::string NotePrefix(const std::string& command) { return "lettrix-cli " + command + ": "; }
+
 int RunCli(const std::vector<std::string>& argv, std::istream& in, std::ostream& out, std::ostream& err, int inFd) {
+    // A failure names the command it stopped, when there is one.
+    const std::string prefix = !argv.empty() && FindCommand(argv[0]) != nullptr ? NotePrefix(argv[0]) : "lettrix-cli: ";
     try {
         return Run(argv, in, out, err, inFd);
     } catch (const IoError& e) {
-        err << "lettrix-cli: " << e.message << "\n";
+        err << prefix << e.message << "\n";
     } catch (const std::bad_alloc&) {
-        err << "lettrix-cli: not enough memory for this input\n";
+        err << prefix << "not enough memory for this input\n";
     } catch (const std::length_error&) {
-        err << "lettrix-cli: not enough memory for this input\n";
+        err << prefix << "not enough memory for this input\n";
     }
     return 2;
 }
