@@ -45,11 +45,8 @@ private:
                 }
                 out.append("\r ");
                 break;
-            case State::SpaceDue:
-                out.push_back(' ');
-                break;
-            case State::Plain:
-                break;
+            case State::SpaceDue: out.push_back(' '); break;
+            case State::Plain: break;
         }
         state_ = State::Plain;
         if (c == '\r')

@@ -19,9 +19,8 @@ namespace lettrix::cli {
 namespace {
 
 // The one line of a text whose sound does not fit in a WAV file (UTF-8).
-constexpr const char* kTooLong =
-    "Der Text klingt l\xC3\xA4nger, als eine WAV-Datei fassen kann (h\xC3\xB6"
-    "chstens 4 GiB, gut 13 Stunden bei 44100 Hz, gut 12 bei 48000 Hz).";
+constexpr const char* kTooLong = "Der Text klingt l\xC3\xA4nger, als eine WAV-Datei fassen kann (h\xC3\xB6"
+                                 "chstens 4 GiB, gut 13 Stunden bei 44100 Hz, gut 12 bei 48000 Hz).";
 
 sound::MorseSoundSettings SettingsOf(const Args& a) {
     sound::MorseSoundSettings s;
