@@ -58,15 +58,18 @@ void PrintOverview(std::ostream& out) {
         << "without a byte becomes '?' and is named on standard error; an encoder\n"
         << "leaves it out and names it, a decoder keeps it as [?]), its line breaks\n"
         << "become CR LF, and each result is written as UTF-8 with LF line ends on a\n"
-        << "line of its own. A decoder reads over the spaces and line breaks at the\n"
-        << "very end of its input, so that 'lettrix-cli morse | lettrix-cli\n"
-        << "morse-decode' gives the text back exactly.\n\n"
+        << "line of its own (no CR byte: a lone CR is written as LF too). A decoder\n"
+        << "reads over the spaces and line breaks at the very end of its input, so\n"
+        << "that 'lettrix-cli morse | lettrix-cli morse-decode' gives the text back\n"
+        << "exactly; caesar and vigenere take the line break at the very end of the\n"
+        << "input as the end of its last line, for the same.\n\n"
         << "An encoder names the characters it has no code for on standard error, a\n"
         << "line break as one character, and still exits with 0.\n\n"
         << "Exit codes: 0 done; 1 a warning of the program (nothing to decode, or an\n"
         << "empty input where the program warns of one), written to standard error; 2 a\n"
         << "usage error, an unreadable file, a failed write or not enough memory, with\n"
-        << "the reason on standard error.\n"
+        << "the reason on standard error. Every line on standard error starts with\n"
+        << "'lettrix-cli COMMAND: '.\n"
         << "Run 'lettrix-cli COMMAND --help' for a command's options.\n";
 }
 

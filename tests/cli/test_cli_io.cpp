@@ -30,9 +30,11 @@ class PipeBuf : public std::streambuf {
 public:
     PipeBuf(std::string text, bool endless) : text_(std::move(text)), endless_(endless) {}
     std::size_t served = 0;
+    std::size_t cap = static_cast<std::size_t>(-1);  // an end after this many bytes after all
 
 protected:
     int_type underflow() override {
+        if (served >= cap) return traits_type::eof();
         if (at_ == text_.size()) {
             if (!endless_ || text_.empty()) return traits_type::eof();
             at_ = 0;
@@ -289,6 +291,7 @@ TEST(CliIo, TextModeWritesEveryLineBreakAsLfAndKeepsItsCount) {
 TEST(CliIo, MorseSoundRefusesAnEndlessInputThatSounds) {
     for (const char* rate : {"44100", "48000"}) {
         PipeBuf endless("E e\n", true);
+        endless.cap = std::size_t{64} << 20;  // ends a reader that keeps it all, in time
         std::istream in(&endless);
         const CliRun r = Cli({"morse-sound", "--wpm", "40", "--rate", rate}, in);
         EXPECT_EQ(r.code, 2);
