@@ -17,6 +17,10 @@ namespace {
 class LineBreakKeeper {
 public:
     void Feed(TextView piece, Text& out) {
+        if (state_ == State::Plain && piece.find('\r') == TextView::npos) {
+            out.append(piece);  // no line break to mend: as it is
+            return;
+        }
         for (const char c : piece) Put(c, out);
     }
     void Finish(Text& out) {
