@@ -58,15 +58,18 @@ void PrintOverview(std::ostream& out) {
         << "without a byte becomes '?' and is named on standard error; an encoder\n"
         << "leaves it out and names it, a decoder keeps it as [?]), its line breaks\n"
         << "become CR LF, and each result is written as UTF-8 with LF line ends on a\n"
-        << "line of its own. A decoder reads over the spaces and line breaks at the\n"
-        << "very end of its input, so that 'lettrix-cli morse | lettrix-cli\n"
-        << "morse-decode' gives the text back exactly.\n\n"
+        << "line of its own (no CR byte: a lone CR is written as LF too). A decoder\n"
+        << "reads over the spaces and line breaks at the very end of its input, so\n"
+        << "that 'lettrix-cli morse | lettrix-cli morse-decode' gives the text back\n"
+        << "exactly; caesar and vigenere take the line break at the very end of the\n"
+        << "input as the end of its last line, for the same.\n\n"
         << "An encoder names the characters it has no code for on standard error, a\n"
         << "line break as one character, and still exits with 0.\n\n"
         << "Exit codes: 0 done; 1 a warning of the program (nothing to decode, or an\n"
         << "empty input where the program warns of one), written to standard error; 2 a\n"
         << "usage error, an unreadable file, a failed write or not enough memory, with\n"
-        << "the reason on standard error.\n"
+        << "the reason on standard error. Every line on standard error starts with\n"
+        << "'lettrix-cli COMMAND: '.\n"
         << "Run 'lettrix-cli COMMAND --help' for a command's options.\n";
 }
 
@@ -163,7 +166,7 @@ bool ParseArguments(const Command& command, const std::vector<std::string>& argv
         }
     }
     for (const auto& o : command.options)
-        if (o.required && args.values.count(o.name) == 0)
+        if (o.required && args.values.count(o.name) == 0 && args.texts.count(o.name) == 0)
             throw UsageError{"option " + o.name + " " + o.valueName + " is required"};
     if (command.checkOptions)
         if (std::string message = command.checkOptions(args); !message.empty()) throw UsageError{message};
@@ -197,13 +200,13 @@ void ReportSkipped(const SkipCounter& skipped, const std::string& command, const
         if (!names.empty()) names += ' ';
         names += UnmappedNames(unmapped) + " (nicht in Windows-1252)";
     }
-    err << "lettrix-cli " << command << ": " << Cp1252ToUtf8(messages::SkippedCharacters(total, names)) << "\n";
+    err << NotePrefix(command) << Cp1252ToUtf8(messages::SkippedCharacters(total, names)) << "\n";
 }
 
 // The note of a command that read characters without a Windows-1252 byte as '?'.
 void ReportUnmapped(const std::string& command, const Unmapped& unmapped, std::ostream& err) {
     if (unmapped.count == 0) return;
-    err << "lettrix-cli " << command << ": " << unmapped.count
+    err << NotePrefix(command) << unmapped.count
         << (unmapped.count == 1 ? " Zeichen ist nicht in Windows-1252 und wurde als \"?\" gelesen: "
                                 : " Zeichen sind nicht in Windows-1252 und wurden als \"?\" gelesen: ")
         << UnmappedNames(unmapped) << "\n";
@@ -293,7 +296,7 @@ int Convert(const Command& command, Args& args, Input& input, Output& output, st
             !warning.empty()) {
             output.Flush();
             if (skipped) ReportSkipped(*skipped, command.name, input.unmapped, err);
-            err << Cp1252ToUtf8(warning) << "\n";
+            err << NotePrefix(command.name) << Cp1252ToUtf8(warning) << "\n";
             return 1;
         }
     } else {
@@ -307,7 +310,7 @@ int Convert(const Command& command, Args& args, Input& input, Output& output, st
         if (result.warning) {
             output.Flush();
             if (skipped) ReportSkipped(*skipped, command.name, input.unmapped, err);
-            err << Cp1252ToUtf8(*result.warning) << "\n";
+            err << NotePrefix(command.name) << Cp1252ToUtf8(*result.warning) << "\n";
             return 1;
         }
         for (std::size_t i = 0; i < result.texts.size(); ++i) {
@@ -348,6 +351,7 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
     }
 
     Args args;
+    args.command = command->name;
     std::optional<std::string> file;
     try {
         if (!ParseArguments(*command, argv, args, file, out)) {
@@ -355,7 +359,7 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
             return 0;
         }
     } catch (const UsageError& e) {
-        err << "lettrix-cli " << command->name << ": " << e.message << "\n";
+        err << NotePrefix(command->name) << e.message << "\n";
         return 2;
     }
 
@@ -372,15 +376,19 @@ int Run(const std::vector<std::string>& argv, std::istream& in, std::ostream& ou
 
 }  // namespace
 
+std::string NotePrefix(const std::string& command) { return "lettrix-cli " + command + ": "; }
+
 int RunCli(const std::vector<std::string>& argv, std::istream& in, std::ostream& out, std::ostream& err, int inFd) {
+    // A failure names the command it stopped, when there is one.
+    const std::string prefix = !argv.empty() && FindCommand(argv[0]) != nullptr ? NotePrefix(argv[0]) : "lettrix-cli: ";
     try {
         return Run(argv, in, out, err, inFd);
     } catch (const IoError& e) {
-        err << "lettrix-cli: " << e.message << "\n";
+        err << prefix << e.message << "\n";
     } catch (const std::bad_alloc&) {
-        err << "lettrix-cli: not enough memory for this input\n";
+        err << prefix << "not enough memory for this input\n";
     } catch (const std::length_error&) {
-        err << "lettrix-cli: not enough memory for this input\n";
+        err << prefix << "not enough memory for this input\n";
     }
     return 2;
 }

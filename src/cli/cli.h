@@ -38,6 +38,7 @@ struct Option {
 
 // What a command receives: the input as a Windows-1252 text and its options.
 struct Args {
+    std::string command;  // the command's name, for the notes on standard error
     Text input;
     bool raw = false;
     std::map<std::string, long> values;
@@ -118,6 +119,10 @@ std::vector<Command> CodeCommands();
 std::vector<Command> CipherCommands();
 std::vector<Command> GraphicCommands();
 std::vector<Command> SoundCommands();
+
+// The start of every line lettrix-cli writes to standard error for a
+// command: "lettrix-cli COMMAND: ".
+std::string NotePrefix(const std::string& command);
 
 // Runs the tool with argv[0] removed. Returns the exit code: 0 done, 1 a
 // warning (empty input, nothing to decode), 2 a usage error, an unreadable

@@ -167,8 +167,8 @@ Command AdfgvxCommand(AdfgvxSize size) {
             "input without one is a warning (exit 1). --decode reads the labels\n"
             "back (any case, all else read over). In both keys \xC3\x84 \xC3\x96 \xC3\x9C \xC3\x9F count as AE OE UE\n"
             "SS, small letters as capitals.",
-        {Option{"--square", "KEY", 0, 0, false, "the keyword of the key square", true},
-         Option{"--transposition", "KEY", 0, 0, false, "the keyword of the columnar transposition", true},
+        {Option{"--square", "KEY", 0, 0, true, "the keyword of the key square", true},
+         Option{"--transposition", "KEY", 0, 0, true, "the keyword of the columnar transposition", true},
          Option{"--decode", "", 0, 0, false, "decipher the labels back into text"},
          Option{"--groups", "N", 0, 1000000, false, "labels per group (default 5, 0: no groups)"}},
         {}};
@@ -207,6 +207,58 @@ private:
     Vigenere cipher_;
 };
 
+class CaesarScanner final : public TextScanner {
+public:
+    explicit CaesarScanner(int by) : by_(by) {}
+    void Feed(TextView piece, Text& out) override { out += Caesar(piece, by_); }
+    void Finish(Text&) override {}
+
+private:
+    int by_;
+};
+
+// Caesar and Vigenère keep every character, line breaks too. Without --raw
+// the line break that ends the input ends its last line and is not part of
+// the text: the result is written on a line of its own like every result,
+// so that encoding and decoding in a pipe give the text back with one
+// newline, not with one more at every step. The scanner holds back a line
+// break at the end of each piece until more text follows it.
+class FinalLineBreakDropped final : public TextScanner {
+public:
+    explicit FinalLineBreakDropped(std::unique_ptr<TextScanner> inner) : inner_(std::move(inner)) {}
+    void Feed(TextView piece, Text& out) override {
+        if (piece.empty()) return;
+        if (!held_.empty()) {
+            // A CR held alone joins an LF that starts the piece.
+            if (held_ == "\r" && piece.front() == '\n') {
+                held_ = "\r\n";
+                piece.remove_prefix(1);
+                if (piece.empty()) return;
+            }
+            inner_->Feed(held_, out);
+            held_ = {};
+        }
+        if (piece.ends_with("\r\n"))
+            held_ = "\r\n";
+        else if (piece.back() == '\r')
+            held_ = "\r";
+        else if (piece.back() == '\n')
+            held_ = "\n";
+        piece.remove_suffix(held_.size());
+        if (!piece.empty()) inner_->Feed(piece, out);
+    }
+    void Finish(Text& out) override { inner_->Finish(out); }
+
+private:
+    std::unique_ptr<TextScanner> inner_;
+    TextView held_;  // the line break held back: "", "\r", "\n" or "\r\n" (literals)
+};
+
+std::unique_ptr<TextScanner> ShiftScanner(const Args& a, std::unique_ptr<TextScanner> scanner) {
+    if (a.raw) return scanner;
+    return std::make_unique<FinalLineBreakDropped>(std::move(scanner));
+}
+
 }  // namespace
 
 std::vector<Command> CipherCommands() {
@@ -218,15 +270,20 @@ std::vector<Command> CipherCommands() {
                    "the Caesar cipher: every letter moved on by N places",
                    "Moves each letter A-Z and a-z N places on in the alphabet (Z wraps to A),\n"
                    "small letters staying small; --decode moves them back. Every other\n"
-                   "character stays as it is.",
+                   "character stays as it is. Without --raw the line break at the very end of\n"
+                   "the input only ends its last line, so that\n"
+                   "  lettrix-cli caesar --shift 3 | lettrix-cli caesar --shift 3 --decode\n"
+                   "gives the text back with one newline. An empty input gives the program's\n"
+                   "warning, exit code 1.",
                    {Option{"--shift", "N", 1, 25, true, "places to move on, 1-25"},
                     Option{"--decode", "", 0, 0, false, "move the letters back"}},
                    {}};
-    caesar.piecewise = [](const Args& a) {
+    caesar.scanner = [](const Args& a) {
         const int shift = static_cast<int>(a.value("--shift"));
-        const int by = a.flag("--decode") ? 26 - shift : shift;
-        return std::vector<Command::Piece>{[by](TextView t) { return Caesar(t, by); }};
+        return ShiftScanner(a, std::make_unique<CaesarScanner>(a.flag("--decode") ? 26 - shift : shift));
     };
+    caesar.emptyWarning = messages::kEmptyInput;
+    caesar.nothingWarning = messages::kEmptyInput;
     v.push_back(std::move(caesar));
     Command vigenere{
         "vigenere",
@@ -234,8 +291,11 @@ std::vector<Command> CipherCommands() {
         "Moves each letter A-Z and a-z on by the key's letters in turn (A 0, B 1\n"
         "... Z 25), small letters staying small; the key moves on only at letters.\n"
         "--decode moves them back. Every other character stays as it is. The key\n"
-        "holds only letters A-Z (any case); \xC3\x84 \xC3\x96 \xC3\x9C \xC3\x9F in it count as AE OE UE SS.",
-        {Option{"--key", "KEY", 0, 0, false, "the key word, letters A-Z (\xC3\x84 as AE ...)", true},
+        "holds only letters A-Z (any case); \xC3\x84 \xC3\x96 \xC3\x9C \xC3\x9F in it count as AE OE UE SS.\n"
+        "Without --raw the line break at the very end of the input only ends its\n"
+        "last line, so that encoding and decoding in a pipe give the text back\n"
+        "with one newline. An empty input gives the program's warning, exit code 1.",
+        {Option{"--key", "KEY", 0, 0, true, "the key word, letters A-Z (\xC3\x84 as AE ...)", true},
          Option{"--decode", "", 0, 0, false, "decipher"}},
         {}};
     vigenere.checkOptions = [](const Args& a) {
@@ -245,8 +305,11 @@ std::vector<Command> CipherCommands() {
         return std::string();
     };
     vigenere.scanner = [](const Args& a) {
-        return std::make_unique<VigenereScanner>(VigenereKey(TextOption(a, "--key")), a.flag("--decode"));
+        return ShiftScanner(a,
+                            std::make_unique<VigenereScanner>(VigenereKey(TextOption(a, "--key")), a.flag("--decode")));
     };
+    vigenere.emptyWarning = messages::kEmptyInput;
+    vigenere.nothingWarning = messages::kEmptyInput;
     v.push_back(std::move(vigenere));
     return v;
 }

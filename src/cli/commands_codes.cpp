@@ -145,23 +145,24 @@ const SpellingChoice* FindList(const SpellingChoice (&lists)[N], const Args& a, 
 // A decoder of tokens: the decoded text, or the warning (exit code 1) when
 // no token was decoded; tokens it does not know stay in the text between
 // brackets, and their number is noted on standard error.
-int WriteDecoded(const DecodedText& decoded, const TokenDecoder& d, bool raw, Output& out, std::ostream& err) {
+int WriteDecoded(const DecodedText& decoded, const TokenDecoder& d, const Args& a, Output& out, std::ostream& err) {
     if (decoded.known == 0) {
         out.Flush();
-        err << Cp1252ToUtf8(d.none) << "\n";
+        err << NotePrefix(a.command) << Cp1252ToUtf8(d.none) << "\n";
         return 1;
     }
-    out.WriteText(decoded.text, raw);
-    if (!raw) out.Write("\n");
+    out.WriteText(decoded.text, a.raw);
+    if (!a.raw) out.Write("\n");
     out.Flush();
-    if (decoded.unknown > 0) err << Cp1252ToUtf8(messages::UnknownTokens(decoded.unknown, d.one, d.many)) << "\n";
+    if (decoded.unknown > 0)
+        err << NotePrefix(a.command) << Cp1252ToUtf8(messages::UnknownTokens(decoded.unknown, d.one, d.many)) << "\n";
     return 0;
 }
 
 Command Decoder(std::string name, std::string summary, std::string description, TokenDecoder d) {
     Command c{std::move(name), std::move(summary), std::move(description), {}, {}};
     c.write = [d](const Args& a, Input& input, Output& out, std::ostream& err) {
-        return WriteDecoded(d.decode(ReadWholeText(input, a.raw)), d, a.raw, out, err);
+        return WriteDecoded(d.decode(ReadWholeText(input, a.raw)), d, a, out, err);
     };
     return c;
 }
@@ -363,7 +364,7 @@ std::vector<Command> CodeCommands() {
             const Text text = ReadWholeText(input, true);
             decoded = a.raw ? DecodeBraille(text) : DecodeBrailleUtf8(text);
         }
-        return WriteDecoded(decoded, kBrailleDecoder, a.raw, out, err);
+        return WriteDecoded(decoded, kBrailleDecoder, a, out, err);
     };
     v.push_back(std::move(brailleDecode));
     Command ascii{"ascii",

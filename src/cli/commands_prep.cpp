@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Commands of the text preparation: cleaning, ENIGMA / Raster 44, blocks.
+#include <cstdint>
+
 #include "cli/cli.h"
 #include "core/messages.h"
 #include "core/prep/blocks.h"
@@ -7,6 +9,59 @@
 #include "core/prep/enigma.h"
 
 namespace lettrix::cli {
+namespace {
+
+// Mends a block layout whose space cuts a line break: "\r \n" becomes
+// "\r\n" followed by the space, and a space left over at the very end is
+// dropped, as a layout has none there. The layout arrives in pieces.
+class LineBreakKeeper {
+public:
+    void Feed(TextView piece, Text& out) {
+        if (state_ == State::Plain && piece.find('\r') == TextView::npos) {
+            out.append(piece);  // no line break to mend: as it is
+            return;
+        }
+        for (const char c : piece) Put(c, out);
+    }
+    void Finish(Text& out) {
+        if (state_ == State::Cr) out.push_back('\r');
+        if (state_ == State::CrSpace) out.append("\r ");
+        state_ = State::Plain;  // a space after the pair ends the layout: none
+    }
+
+private:
+    enum class State : std::uint8_t { Plain, Cr, CrSpace, SpaceDue };
+    void Put(char c, Text& out) {
+        switch (state_) {
+            case State::Cr:
+                if (c == ' ') {
+                    state_ = State::CrSpace;
+                    return;
+                }
+                out.push_back('\r');
+                break;
+            case State::CrSpace:
+                state_ = State::Plain;
+                if (c == '\n') {
+                    out.append("\r\n");
+                    state_ = State::SpaceDue;
+                    return;
+                }
+                out.append("\r ");
+                break;
+            case State::SpaceDue: out.push_back(' '); break;
+            case State::Plain: break;
+        }
+        state_ = State::Plain;
+        if (c == '\r')
+            state_ = State::Cr;
+        else
+            out.push_back(c);
+    }
+    State state_ = State::Plain;
+};
+
+}  // namespace
 
 std::vector<Command> PrepCommands() {
     std::vector<Command> v;
@@ -57,8 +112,10 @@ std::vector<Command> PrepCommands() {
                    "lay the text out in blocks of 2 to 5 characters, as the block buttons do",
                    "Cuts the text into blocks of K characters from the start, with one space\n"
                    "between blocks and none at the end. Every character counts, spaces and\n"
-                   "line-break bytes included, so give it a cleaned text. An empty input gives\n"
-                   "an empty result.",
+                   "line-break bytes included, so give it a cleaned text. Without --raw a\n"
+                   "line break stays whole: a space that falls between its CR and LF follows\n"
+                   "it instead (none at the end), and it is written as LF. An empty input\n"
+                   "gives an empty result.",
                    {Option{"--size", "K", kMinBlockSize, kMaxBlockSize, true, "block size 2 to 5"}}};
     blocks.scanner = [](const Args& a) -> std::unique_ptr<TextScanner> {
         struct Scanner final : TextScanner {
@@ -67,7 +124,23 @@ std::vector<Command> PrepCommands() {
             void Feed(TextView piece, Text& out) override { scan.Feed(piece, out); }
             void Finish(Text&) override {}
         };
-        return std::make_unique<Scanner>(static_cast<int>(a.value("--size")));
+        // Without --raw a line break stays whole: a block space that falls
+        // between its CR and LF follows the pair instead.
+        struct TextModeScanner final : TextScanner {
+            explicit TextModeScanner(int k) : scan(k) {}
+            BlockScanner scan;
+            Text blocks;
+            LineBreakKeeper keeper;
+            void Feed(TextView piece, Text& out) override {
+                blocks.clear();
+                scan.Feed(piece, blocks);
+                keeper.Feed(blocks, out);
+            }
+            void Finish(Text& out) override { keeper.Finish(out); }
+        };
+        const int k = static_cast<int>(a.value("--size"));
+        if (a.raw) return std::make_unique<Scanner>(k);
+        return std::make_unique<TextModeScanner>(k);
     };
     v.push_back(std::move(blocks));
     return v;

@@ -18,6 +18,10 @@
 namespace lettrix::cli {
 namespace {
 
+// The one line of a text whose sound does not fit in a WAV file (UTF-8).
+constexpr const char* kTooLong = "Der Text klingt l\xC3\xA4nger, als eine WAV-Datei fassen kann (h\xC3\xB6"
+                                 "chstens 4 GiB, gut 13 Stunden bei 44100 Hz, gut 12 bei 48000 Hz).";
+
 sound::MorseSoundSettings SettingsOf(const Args& a) {
     sound::MorseSoundSettings s;
     s.wpm = static_cast<int>(a.value("--wpm", sound::kDefaultWpm));
@@ -36,26 +40,37 @@ std::string CheckSoundOptions(const Args& a) {
     return sound::CheckSettings(SettingsOf(a));
 }
 
-// The header needs the length of the sound, so the text is read whole (the
-// text only: the sound is made and written piece by piece).
+// The header needs the length of the sound, so the input is read to its end
+// first, block by block; only what sounds is kept of it (MorseSoundText),
+// so memory stays bounded by the largest WAV file, whatever the input. An
+// input that sounds longer than a WAV file can hold is refused as soon as
+// it does. The sound is then made and written piece by piece.
 int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::ostream& err) {
     const sound::MorseSoundSettings settings = SettingsOf(a);
     input.dropUnmapped = true;  // characters outside Windows-1252 are not sounded as '?'
-    const Text text = ReadWholeText(input, a.raw);
-    if (text.empty() && input.unmapped.count == 0) {
-        err << Cp1252ToUtf8(messages::kEmptyInput) << "\n";
+    sound::MorseSoundText gathered(settings);
+    bool any = false;
+    {
+        BlockReader reader(input, a.raw);
+        TextView block;
+        while (reader.Next(block)) {
+            any = true;
+            gathered.Feed(block);
+            if (gathered.samples() > sound::kMaxWavSamples) {
+                err << NotePrefix(a.command) << kTooLong << "\n";
+                return 2;
+            }
+        }
+    }
+    if (!any && input.unmapped.count == 0) {
+        err << NotePrefix(a.command) << Cp1252ToUtf8(messages::kEmptyInput) << "\n";
         return 1;
     }
-    const sound::MorseSoundSize size = sound::MeasureMorseSound(text, settings);
-    if (size.samples == 0) {
-        err << Cp1252ToUtf8(sound::kNothingToSound) << "\n";
+    if (gathered.samples() == 0) {
+        err << NotePrefix(a.command) << Cp1252ToUtf8(sound::kNothingToSound) << "\n";
         return 1;
     }
-    const auto header = sound::WavHeader(static_cast<std::uint32_t>(settings.sampleRate), size.samples);
-    if (!header) {
-        err << "lettrix-cli morse-sound: the text sounds too long for a WAV file (at most 4 GiB)\n";
-        return 2;
-    }
+    const Text& text = gathered.text();
 
     // A file is written whole or not at all: an old file of the name stays
     // when anything fails.
@@ -70,9 +85,9 @@ int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::os
         });
         standardOutput.Flush();
     }
-    const std::size_t skipped = size.skipped + input.unmapped.count;
+    const std::size_t skipped = gathered.skipped() + input.unmapped.count;
     if (skipped > 0)
-        err << "lettrix-cli morse-sound: " << skipped
+        err << NotePrefix(a.command) << skipped
             << (skipped == 1 ? " Zeichen hat keinen MORSE-Code und wurde \xC3\xBC"
                                "bersprungen.\n"
                              : " Zeichen haben keinen MORSE-Code und wurden \xC3\xBC"
@@ -123,7 +138,7 @@ int ListenToMorse(const Args& a, Input& input, Output& out, std::ostream& err) {
         return 2;
     }
     if (!heard) {
-        err << Cp1252ToUtf8(sound::kNoMorseHeard) << "\n";
+        err << NotePrefix(a.command) << Cp1252ToUtf8(sound::kNoMorseHeard) << "\n";
         return 1;
     }
     return 0;
@@ -143,9 +158,12 @@ std::vector<Command> SoundCommands() {
         "it does not click. Small letters sound as capitals; spaces, tabs and\n"
         "line breaks separate words; other characters without a code are\n"
         "skipped, their number noted on standard error. The WAV file goes to\n"
-        "standard output, or to FILE with --output. The text is read whole (the\n"
-        "file's header needs the sound's length); the sound is made and written\n"
-        "piece by piece in constant memory.",
+        "standard output, or to FILE with --output. The input is read to its end\n"
+        "before the sound begins (the file's header needs the sound's length), but\n"
+        "only what sounds is kept of it, and the sound is made and written piece by\n"
+        "piece: memory stays bounded, also for endless input. A WAV file holds at\n"
+        "most 4 GiB (over 13 hours at 44100 Hz, over 12 at 48000 Hz): a text that sounds\n"
+        "longer is refused as soon as it does, with exit code 2.",
         {Option{"--wpm", "N", sound::kMinWpm, sound::kMaxWpm, false, "speed in words per minute (default 20)"},
          Option{"--farnsworth", "N", sound::kMinWpm, sound::kMaxWpm, false,
                 "effective speed: letters at --wpm, gaps stretched (Farnsworth)"},

@@ -155,7 +155,7 @@ void Output::WritePendingCr() {
     if (!pendingCr_) return;
     pendingCr_ = false;
     errno = 0;
-    out_.put('\r');
+    out_.put('\n');
     Check();
 }
 
@@ -174,7 +174,7 @@ void Output::WriteText(TextView text, bool raw) {
     if (text.empty()) return;
     if (pendingCr_) {
         pendingCr_ = false;
-        if (text.front() != '\n') Write("\r");
+        if (text.front() != '\n') Write("\n");
     }
     for (std::size_t at = 0;;) {
         const std::size_t cr = text.find('\r', at);
@@ -187,7 +187,8 @@ void Output::WriteText(TextView text, bool raw) {
             pendingCr_ = true;
             return;
         }
-        if (text[cr + 1] != '\n') Write("\r");
+        // CR LF: the LF that follows is written; a lone CR is a line break too.
+        if (text[cr + 1] != '\n') Write("\n");
         at = cr + 1;
     }
 }

@@ -68,7 +68,8 @@ class Output {
 public:
     explicit Output(std::ostream& out) : out_(out) {}
     // The text as its bytes (`raw`), or in UTF-8 with LF line ends: a CR LF
-    // pair becomes LF, also when a piece ends between the two.
+    // pair becomes LF, also when a piece ends between the two, and so does a
+    // CR on its own, so that no CR byte is ever written.
     void WriteText(TextView text, bool raw);
     void Write(std::string_view bytes);
     void Flush();
@@ -79,7 +80,7 @@ private:
     void WritePendingCr();
     std::ostream& out_;
     std::string utf8_;        // reused for the UTF-8 form of each text
-    bool pendingCr_ = false;  // a text ended with CR: an LF may follow
+    bool pendingCr_ = false;  // a text ended with CR: an LF may follow (written as one LF)
 };
 
 }  // namespace lettrix::cli

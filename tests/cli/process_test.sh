@@ -63,7 +63,13 @@ if [[ $sanitized != 1 ]]; then  # the sanitizers need far more address space
     check "sound beyond the memory limit" 0 $?
     [[ $(cat "$tmp/size") == $((44 + 20000 * 4 * 1323 * 2 + 4 * 1323 * 2)) ]] || { echo "sound size: $(cat "$tmp/size")"; failed=1; }
     (ulimit -v 300000; head -c 400000000 /dev/zero | "$cli" clean --raw > /dev/null 2> "$tmp/err")
-    check "clean beyond the memory limit" 2 $? "lettrix-cli: not enough memory"
+    check "clean beyond the memory limit" 2 $? "lettrix-cli clean: not enough memory"
+    # morse-sound keeps only what sounds: 400 MB without a sign fit, and so
+    # does an endless input that sounds, refused once a WAV file is full.
+    (ulimit -v 300000; head -c 400000000 /dev/zero | "$cli" morse-sound > /dev/null 2> "$tmp/err")
+    check "silent sound input beyond the memory limit" 1 $? "kein Zeichen, das einen MORSE-Code hat"
+    (ulimit -v 300000; yes 'Paris' | "$cli" morse-sound > /dev/null 2> "$tmp/err")
+    check "endless sound input" 2 $? "lettrix-cli morse-sound: Der Text klingt l"
     (ulimit -v 300000; head -c 400000000 /dev/zero | "$cli" ccitt1 > /dev/null 2> "$tmp/err")
     check "streamed command beyond the memory limit" 0 $?
     (ulimit -v 300000; head -c 400000000 /dev/zero | "$cli" picture-names --family 1 > /dev/null 2> "$tmp/err")

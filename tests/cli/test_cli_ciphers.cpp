@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,7 @@ TEST(CliCiphers, OutputsOfTheCiphers) {
         {{"enigma-machine", "--plugs", ""}, "AAAAA", "BDZGO\n"},
         {{"enigma-machine", "--model", "M4", "--reflector", "b-D\xC3\x9CNN"}, "AAAAA", "BDZGO\n"},
         {{"enigma-machine", "--model", "M4", "--reflector", "B-d\xFCnn"}, "AAAAA", "BDZGO\n"},
-        {{"caesar", "--shift", "3"}, "Veni, vidi, vici!\n", "Yhql, ylgl, ylfl!\n\n"},
+        {{"caesar", "--shift", "3"}, "Veni, vidi, vici!\n", "Yhql, ylgl, ylfl!\n"},
         {{"caesar", "--shift", "3", "--decode"}, "Yhql", "Veni\n"},
         {{"vigenere", "--key", "LeMoN"}, "Attack at dawn", "Lxfopv ef rnhr\n"},
         {{"vigenere", "--key", "lemon", "--decode"}, "Lxfopv ef rnhr", "Attack at dawn\n"},
@@ -108,6 +110,108 @@ TEST(CliCiphers, NotesOnStandardError) {
     r = Cli({"adfgvx", "--square", "x", "--transposition", "y", "--decode"}, "123");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
+}
+
+// Every cipher in a pipe: encoding and decoding give the text back with one
+// newline, whatever the line breaks at its end, as the codes do.
+TEST(CliCiphers, EncodingAndDecodingInAPipeGiveTheTextBackWithOneNewline) {
+    struct Pipe {
+        std::vector<std::string> encode;
+        std::vector<std::string> decode;
+        std::vector<std::pair<std::string, std::string>> texts;  // input, what comes back
+    };
+    const std::vector<std::string> adfgx = {"--square", "Wikipedia", "--transposition", "Lettrix"};
+    auto with = [](std::vector<std::string> a, const std::vector<std::string>& more) {
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    // Caesar and Vigenère keep every character: what comes back is the text
+    // itself, ended by one line break.
+    const std::vector<std::pair<std::string, std::string>> kept = {
+        {"X", "X\n"},
+        {"X\n", "X\n"},
+        {"X\n\n", "X\n\n"},
+        {"Veni, vidi,\r\nvici!\n", "Veni, vidi,\nvici!\n"},
+        {"\n  zwei  Leer \n\n\n", "\n  zwei  Leer \n\n\n"},
+        {"\xC3\xA4\xC3\x9F 1", "\xC3\xA4\xC3\x9F 1\n"},
+    };
+    // The others take the letters alone.
+    const std::vector<std::pair<std::string, std::string>> letters = {
+        {"X", "X\n"}, {"X\n", "X\n"}, {"ANGRIFF\n\n", "ANGRIFF\n"}, {"Im Morgengrauen", "IMMORGENGRAUEN\n"}};
+    const Pipe pipes[] = {
+        {{"caesar", "--shift", "3"}, {"caesar", "--shift", "3", "--decode"}, kept},
+        {{"caesar", "--shift", "25", "--raw"}, {"caesar", "--shift", "25", "--decode", "--raw"}, {{"X\n", "X\n"}}},
+        {{"vigenere", "--key", "Lemon"}, {"vigenere", "--key", "LEMON", "--decode"}, kept},
+        {{"enigma-machine", "--groups", "0"}, {"enigma-machine", "--groups", "0"}, letters},
+        {{"enigma-machine", "--model", "M4", "--start", "QEVZ"},
+         {"enigma-machine", "--model", "M4", "--start", "QEVZ", "--groups", "0"},
+         letters},
+        {with({"adfgx"}, adfgx), with({"adfgx", "--decode"}, adfgx), letters},
+        {with({"adfgvx"}, adfgx), with({"adfgvx", "--decode"}, adfgx), letters},
+        {{"morse"}, {"morse-decode"}, {{"X", "X\n"}, {"X\n", "X\n"}, {"SOS\nSOS\n\n", "SOS\nSOS\n"}}},
+    };
+    for (const Pipe& pipe : pipes) {
+        for (const auto& [text, back] : pipe.texts) {
+            SCOPED_TRACE(testing::Message() << pipe.encode[0] << " [" << text << "]");
+            const CliRun coded = Cli(pipe.encode, text);
+            ASSERT_EQ(coded.code, 0) << coded.err;
+            const CliRun decoded = Cli(pipe.decode, coded.out);
+            EXPECT_EQ(decoded.code, 0) << decoded.err;
+            EXPECT_EQ(decoded.out, back);
+        }
+    }
+}
+
+// An empty input is the program's warning with exit code 1, named by the
+// command, for every cipher; an input of one line break is an empty line.
+TEST(CliCiphers, EmptyInputWarns) {
+    const std::vector<std::string> adfgx = {"--square", "K", "--transposition", "AB"};
+    const std::vector<std::vector<std::string>> commands = {{"caesar", "--shift", "3"},
+                                                            {"caesar", "--shift", "3", "--decode"},
+                                                            {"vigenere", "--key", "K"},
+                                                            {"vigenere", "--key", "K", "--decode"},
+                                                            {"enigma-machine"},
+                                                            {"adfgx", "--square", "K", "--transposition", "AB"},
+                                                            {"adfgvx", "--square", "K", "--transposition", "AB"}};
+    for (const auto& args : commands) {
+        for (const char* input : {"", "\n", "\r\n"}) {
+            const CliRun r = Cli(args, input);
+            SCOPED_TRACE(testing::Message() << args[0] << " [" << input << "]");
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.rfind("lettrix-cli " + args[0] + ": Die Eingabeseite ", 0), 0u) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+    }
+    EXPECT_EQ(Cli({"caesar", "--shift", "3"}, "").err, "lettrix-cli caesar: Die Eingabeseite darf nicht leer sein!\n");
+    // With --raw a line break is a character like any other.
+    EXPECT_EQ(Cli({"caesar", "--shift", "3", "--raw"}, "\r\n").out, "\r\n");
+}
+
+// The usage line shows an option the command cannot run without as
+// required, not in brackets; every other option in brackets.
+TEST(CliCiphers, UsageLinesShowRequiredOptionsAsRequired) {
+    const CliRun overview = Cli({"--help"}, "");
+    std::istringstream listing(overview.out.substr(overview.out.find("Commands:\n") + 10));
+    int required = 0;
+    for (std::string line; std::getline(listing, line) && !line.empty();) {
+        const std::string command = line.substr(2, line.find(' ', 2) - 2);
+        const std::string help = Cli({command, "--help"}, "").out;
+        const std::string usage = help.substr(0, help.find('\n'));
+        // Without options: a usage error names the option it needs.
+        const CliRun bare = Cli({command}, "TEXT");
+        const std::size_t at = bare.err.find(": option --");
+        if (bare.code == 2 && bare.err.find(" is required") != std::string::npos && at != std::string::npos) {
+            ++required;
+            const std::string option = bare.err.substr(at + 9, bare.err.find(' ', at + 9) - at - 9);
+            EXPECT_NE(usage.find(" " + option + " "), std::string::npos) << usage;
+            EXPECT_EQ(usage.find("[" + option), std::string::npos) << usage;
+        }
+    }
+    EXPECT_GE(required, 6);  // blocks, picture-names, caesar, vigenere, adfgx, adfgvx
+    const std::string vigenere = Cli({"vigenere", "--help"}, "").out;
+    EXPECT_EQ(vigenere.substr(0, vigenere.find('\n')),
+              "usage: lettrix-cli vigenere --key KEY [--decode] [--raw] [FILE]");
 }
 
 TEST(CliCiphers, BadKeysAreUsageErrors) {

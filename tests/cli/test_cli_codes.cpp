@@ -145,7 +145,7 @@ TEST(CliCodes, DecodersWarnWhenNothingIsDecoded) {
             const CliRun r = raw ? Raw(c.command, c.input) : Cli({c.command}, c.input);
             EXPECT_EQ(r.code, 1) << c.command;
             EXPECT_EQ(r.out, "") << c.command;
-            EXPECT_EQ(r.err, c.warning) << c.command;
+            EXPECT_EQ(r.err, std::string("lettrix-cli ") + c.command + ": " + c.warning) << c.command;
         }
     }
 }
@@ -197,12 +197,12 @@ TEST(CliCodes, WrittenCodesBothWays) {
          "\xC2\xB7\xC2\xB7\xC2\xB7 _ \xE2\x80\x93 / ...---...",
          0,
          "STT [...---...]\n",
-         "1 Zeichen ist unbekannt und steht in eckigen Klammern in der Ausgabe.\n"},
+         "lettrix-cli morse-decode: 1 Zeichen ist unbekannt und steht in eckigen Klammern in der Ausgabe.\n"},
         {{"morse-decode", "--raw"},
          "Hallo",
          1,
          "",
-         "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen MORSE-Code!\n"},
+         "lettrix-cli morse-decode: Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen MORSE-Code!\n"},
         {{"braille", "--raw"}, "Ab 1;", 0, "1 12 / 3456 1 23 ", ""},
         {{"braille", "--unicode"}, "Ab 1", 0, "\xE2\xA0\x81\xE2\xA0\x83\xE2\xA0\x80\xE2\xA0\xBC\xE2\xA0\x81\n", ""},
         {{"braille", "--unicode", "--raw"},
@@ -216,24 +216,24 @@ TEST(CliCodes, WrittenCodesBothWays) {
          "0",
          1,
          "",
-         "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keine Braille-Schrift!\n"},
+         "lettrix-cli braille-decode: Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keine Braille-Schrift!\n"},
         {{"ccitt2-decode", "--raw"}, "00101 11000\r\n00100", 0, "HA\r\n ", ""},
         {{"ccitt2-mirrored-decode", "--raw"}, "10100 00011", 0, "HA", ""},
         {{"ccitt1-decode", "--raw"},
          "00100 00100 11111111",
          0,
          "AA[11111111]",
-         "1 Gruppe ist unbekannt und steht in eckigen Klammern in der Ausgabe.\n"},
+         "lettrix-cli ccitt1-decode: 1 Gruppe ist unbekannt und steht in eckigen Klammern in der Ausgabe.\n"},
         {{"ccitt1-decode", "--raw"},
          "",
          1,
          "",
-         "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen Fernschreib-Code!\n"},
+         "lettrix-cli ccitt1-decode: Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keinen Fernschreib-Code!\n"},
         {{"spell-decode"},
          "Alpha, C\xC3\xA4sar\nbravo charly bravoo\n",
          0,
          "AC\nB[charly][bravoo]\n",
-         "2 W\xC3\xB6rter sind unbekannt und stehen in eckigen Klammern in der Ausgabe.\n"},
+         "lettrix-cli spell-decode: 2 W\xC3\xB6rter sind unbekannt und stehen in eckigen Klammern in der Ausgabe.\n"},
         // The standard signs, words and groups.
         {{"morse"}, "3+4=7? Ja:", 0, "...-- .-.-. ....- -...- --... ..--.. / .--- .- ---... \n", ""},
         {{"morse-decode"},
@@ -329,7 +329,7 @@ TEST(CliCodes, WrittenCodesBothWays) {
          "... \xCE\xA9",
          0,
          "S[?]\n",
-         "1 Zeichen ist unbekannt und steht in eckigen Klammern in der Ausgabe.\n"},
+         "lettrix-cli morse-decode: 1 Zeichen ist unbekannt und steht in eckigen Klammern in der Ausgabe.\n"},
         {{"ascii", "--hex"},
          "\xCE\xA9",
          0,
@@ -339,7 +339,7 @@ TEST(CliCodes, WrittenCodesBothWays) {
          "HALLO",
          1,
          "",
-         "Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keine Buchstabier-Alphabete!\n"},
+         "lettrix-cli spell-decode: Die Eingabeseite enth\xC3\xA4lt wahrscheinlich keine Buchstabier-Alphabete!\n"},
     };
     for (const auto& c : cases) {
         const CliRun r = Cli(c.args, c.input);

@@ -3,7 +3,9 @@
 // be read twice, from files, and what it says when reading or writing fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -28,9 +30,11 @@ class PipeBuf : public std::streambuf {
 public:
     PipeBuf(std::string text, bool endless) : text_(std::move(text)), endless_(endless) {}
     std::size_t served = 0;
+    std::size_t cap = static_cast<std::size_t>(-1);  // an end after this many bytes after all
 
 protected:
     int_type underflow() override {
+        if (served >= cap) return traits_type::eof();
         if (at_ == text_.size()) {
             if (!endless_ || text_.empty()) return traits_type::eof();
             at_ = 0;
@@ -146,6 +150,159 @@ TEST(CliIo, PictureNamesReadOnlyWhatTheyName) {
     }
 }
 
+// Without --raw no command writes a CR byte, wherever the input's line
+// breaks fall (LF, CR or CR LF at every position of texts every command can
+// read something in, and random ones), the commands that keep line breaks
+// keep their number, and every line on standard error names its command.
+TEST(CliIo, TextModeWritesEveryLineBreakAsLfAndKeepsItsCount) {
+    struct Variant {
+        std::vector<std::string> args;
+        // How many LF the output has for an input with `breaks` line breaks
+        // and one at its end or not; -1 when the command does not keep them.
+        std::function<int(int breaks, bool atEnd)> lines = nullptr;
+    };
+    const auto kept = [](int breaks, bool) { return breaks + 1; };
+    const auto lastEndsLine = [](int breaks, bool atEnd) { return breaks - (atEnd ? 1 : 0) + 1; };
+    const std::vector<std::string> adfgx = {"--square", "KEY", "--transposition", "AB"};
+    auto with = [](std::vector<std::string> a, const std::vector<std::string>& more) {
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    const std::vector<Variant> variants = {
+        {{"clean"}},
+        {{"clean", "--mode", "3"}},
+        {{"clean", "--mode", "6"}},
+        {{"enigma"}},
+        {{"blocks", "--size", "2"}, kept},
+        {{"blocks", "--size", "3"}, kept},
+        {{"blocks", "--size", "4"}, kept},
+        {{"blocks", "--size", "5"}, kept},
+        {{"polybius5"}},
+        {{"polybius6"}},
+        {{"polybius5-decode"}},
+        {{"polybius6-decode"}},
+        {{"spell"}},
+        {{"spell", "--german", "din5009"}},
+        {{"ccitt2"}},
+        {{"ccitt2", "--figures"}},
+        {{"ccitt2-mirrored"}},
+        {{"ccitt2-mirrored", "--figures"}},
+        {{"ccitt1"}},
+        {{"ccitt1", "--figures"}},
+        {{"ccitt2-decode"}},
+        {{"ccitt2-mirrored-decode"}},
+        {{"ccitt1-decode"}},
+        {{"spell-decode"}},
+        {{"morse"}, kept},
+        {{"morse-decode"}},
+        {{"braille"}, kept},
+        {{"braille", "--unicode"}, kept},
+        {{"braille", "--letters"}, kept},
+        {{"braille-decode"}},
+        {{"ascii"}},
+        {{"binary"}},
+        {{"binary-decode"}},
+        {{"decimal-decode"}},
+        {{"enigma-machine"}},
+        {with({"adfgx"}, adfgx)},
+        {with({"adfgx", "--decode"}, adfgx)},
+        {with({"adfgvx"}, adfgx)},
+        {with({"adfgvx", "--decode"}, adfgx)},
+        {{"caesar", "--shift", "3"}, lastEndsLine},
+        {{"caesar", "--shift", "3", "--decode"}, lastEndsLine},
+        {{"vigenere", "--key", "KEY"}, lastEndsLine},
+        {{"vigenere", "--key", "KEY", "--decode"}, lastEndsLine},
+        {{"picture-names", "--family", "1"}},
+        {{"picture-names", "--family", "4"}},
+        {{"morse-listen"}},  // reads the sound of the text (below)
+    };
+    // Every command is among them (morse-sound writes a WAV file, no text).
+    const CliRun overview = Cli({"--help"}, "");
+    std::istringstream listing(overview.out.substr(overview.out.find("Commands:\n") + 10));
+    for (std::string line; std::getline(listing, line) && !line.empty();) {
+        const std::string command = line.substr(2, line.find(' ', 2) - 2);
+        if (command == "morse-sound") continue;
+        EXPECT_TRUE(std::any_of(variants.begin(), variants.end(), [&](const Variant& v) {
+            return v.args[0] == command;
+        })) << command;
+    }
+
+    // Texts with something for every reader: letters, Morse, Braille dots,
+    // Polybius pairs, binary and decimal codes, spelling words, teleprinter
+    // groups, ADFGX labels.
+    const std::vector<std::string> soups = {
+        "Hallo .- -... / 1 145 12 11 ALPHA anton 00011 11011 65 01000001 ADFGX \xC3\xA4",
+        "SOS 3456 1 / ...---... 24 13 01001000 72 00110 ZULU",
+    };
+    std::vector<std::string> inputs;
+    for (const std::string& soup : soups)
+        for (std::size_t at = 0; at <= soup.size(); ++at)
+            for (const char* lineBreak : {"\n", "\r", "\r\n"})
+                if (at == soup.size() || (static_cast<unsigned char>(soup[at]) & 0xC0) != 0x80)
+                    inputs.push_back(soup.substr(0, at) + lineBreak + soup.substr(at));
+    std::mt19937 rng(30);
+    for (int i = 0; i < 40; ++i) {
+        std::string text;
+        for (int n = 0; n < 24; ++n) {
+            const char* const parts[] = {"\r", "\n", "\r\n", "A", "e", " ", ".", "-", "1", "0", "/", "\xC3\x9F"};
+            text += parts[rng() % std::size(parts)];
+        }
+        inputs.push_back(text);
+    }
+
+    // The line breaks of a UTF-8 input: LF, CR and CR LF one each.
+    auto lineBreaks = [](const std::string& text) {
+        int n = 0;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++n;
+        return n;
+    };
+    for (const Variant& v : variants) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            const std::string& input = inputs[i];
+            const bool listen = v.args[0] == "morse-listen";
+            if (listen && i % 16 != 0) continue;  // a few recordings are enough
+            const std::string read = listen ? Cli({"morse-sound", "--wpm", "40"}, input).out : input;
+            if (read.empty()) continue;  // nothing to sound
+            const CliRun r = Cli(v.args, read);
+            SCOPED_TRACE(testing::Message() << v.args[0] << " " << v.args.back() << " [" << input << "]");
+            ASSERT_LE(r.code, 1) << r.err;
+            EXPECT_EQ(r.out.find('\r'), std::string::npos) << r.out;
+            std::istringstream notes(r.err);
+            for (std::string line; std::getline(notes, line);)
+                EXPECT_EQ(line.rfind("lettrix-cli " + v.args[0] + ": ", 0), 0u) << line;
+            if (v.lines && r.code == 0) {
+                EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'),
+                          v.lines(lineBreaks(input), !input.empty() && (input.back() == '\n' || input.back() == '\r')))
+                    << r.out;
+            }
+        }
+    }
+    // The block cut between CR and LF, and a lone CR between Braille cells.
+    EXPECT_EQ(Cli({"blocks", "--size", "3"}, "AB\nCD").out, "AB\n CD\n");
+    EXPECT_EQ(Cli({"blocks", "--size", "3"}, "AB\n").out, "AB\n\n");
+    EXPECT_EQ(Cli({"blocks", "--size", "3", "--raw"}, "AB\r\nCD").out, "AB\r \nCD");
+    EXPECT_EQ(Cli({"braille-decode"}, "1\r12").out, "A\nB\n");
+}
+
+// morse-sound keeps only what sounds of its input: an endless input that
+// sounds is refused once its sound passes what a WAV file holds, with one
+// German line and exit code 2, long before the input ends.
+TEST(CliIo, MorseSoundRefusesAnEndlessInputThatSounds) {
+    for (const char* rate : {"44100", "48000"}) {
+        PipeBuf endless("E e\n", true);
+        endless.cap = std::size_t{64} << 20;  // ends a reader that keeps it all, in time
+        std::istream in(&endless);
+        const CliRun r = Cli({"morse-sound", "--wpm", "40", "--rate", rate}, in);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "lettrix-cli morse-sound: Der Text klingt l\xC3\xA4nger, als eine WAV-Datei fassen kann "
+                         "(h\xC3\xB6"
+                         "chstens 4 GiB, gut 13 Stunden bei 44100 Hz, gut 12 bei 48000 Hz).\n");
+        EXPECT_LT(endless.served, std::size_t{4} << 20);
+    }
+}
+
 TEST(CliIo, FailedWritesAndReadsSayWhy) {
     struct Case {
         std::vector<std::string> args;
@@ -161,7 +318,9 @@ TEST(CliIo, FailedWritesAndReadsSayWhy) {
         std::istringstream in("01000001 A");
         std::ostringstream err;
         EXPECT_EQ(cli::RunCli(c.args, in, out, err), 2) << c.args[0] << " " << c.room;
-        EXPECT_NE(err.str().find("lettrix-cli: cannot write the result"), std::string::npos) << err.str();
+        // The failure names the command it stopped.
+        const std::string prefix = c.args[0][0] == '-' ? "lettrix-cli: " : "lettrix-cli " + c.args[0] + ": ";
+        EXPECT_NE(err.str().find(prefix + "cannot write the result"), std::string::npos) << err.str();
     }
 
     const std::string folder = testing::TempDir();

@@ -93,7 +93,8 @@ TEST(CliPrep, EmptyInputWarns) {
         const CliRun r = RunWith({command, "--raw"}, "");
         EXPECT_EQ(r.code, 1) << command;
         EXPECT_EQ(r.out, "") << command;
-        EXPECT_EQ(r.err, "Die Eingabeseite darf nicht leer sein!\n") << command;
+        EXPECT_EQ(r.err, std::string("lettrix-cli ") + command + ": Die Eingabeseite darf nicht leer sein!\n")
+            << command;
     }
 }
 

@@ -69,7 +69,7 @@ TEST(CliSound, OutputFileInsteadOfStandardOutput) {
     const CliRun unwritable = Cli({"morse-sound", "--output", "/nonexistent-folder/x.wav"}, "SOS");
     EXPECT_EQ(unwritable.code, 2);
     EXPECT_EQ(unwritable.err,
-              "lettrix-cli: cannot write file '/nonexistent-folder/x.wav': No such file or directory\n");
+              "lettrix-cli morse-sound: cannot write file '/nonexistent-folder/x.wav': No such file or directory\n");
 }
 
 TEST(CliSound, UsageErrorsAndNothingToSound) {
@@ -96,8 +96,11 @@ TEST(CliSound, UsageErrorsAndNothingToSound) {
          2,
          "lettrix-cli morse-sound: option --farnsworth needs a speed no higher than --wpm (20)\n"},
         {{"morse-sound", "--output"}, "E", 2, "lettrix-cli morse-sound: option --output needs a value FILE\n"},
-        {{"morse-sound"}, "", 1, "Die Eingabeseite darf nicht leer sein!\n"},
-        {{"morse-sound"}, "#%*", 1, "Der Text enthält kein Zeichen, das einen MORSE-Code hat!\n"},
+        {{"morse-sound"}, "", 1, "lettrix-cli morse-sound: Die Eingabeseite darf nicht leer sein!\n"},
+        {{"morse-sound"},
+         "#%*",
+         1,
+         "lettrix-cli morse-sound: Der Text enthält kein Zeichen, das einen MORSE-Code hat!\n"},
     };
     for (const Case& c : cases) {
         const CliRun run = Cli(c.args, c.input);

@@ -385,7 +385,7 @@ TEST(MorseListenCli, ExitCodes) {
     r = Cli({"morse-listen"}, NoiseWav(8000, 5, 0.1, 9));
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "In der Aufnahme ist kein MORSE-Signal zu h\xC3\xB6ren!\n");
+    EXPECT_EQ(r.err, "lettrix-cli morse-listen: In der Aufnahme ist kein MORSE-Signal zu h\xC3\xB6ren!\n");
 
     r = Cli({"morse-listen"}, "plain text, not a recording\n");
     EXPECT_EQ(r.code, 2);

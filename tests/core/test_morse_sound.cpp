@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "core/graphic/signal_tables.h"
 #include "core/sound/morse_sound.h"
 #include "core/sound/wav.h"
+#include "core/test_support.h"
 
 using namespace lettrix;
 using namespace lettrix::sound;
@@ -206,6 +208,42 @@ TEST(MorseSound, PiecesOfAnySizeJoinToTheSameSound) {
     ASSERT_EQ(whole.size(), MeasureMorseSound(text, s).samples);
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1000}, TimingFor(s).unit})
         EXPECT_EQ(Sound(text, s, piece), whole) << piece;
+}
+
+// What a reader keeps of an input: its sound, its length and the skipped
+// characters are those of the whole input, fed in pieces of any size, and
+// it grows with the sound alone.
+TEST(MorseSound, GatheredTextSoundsAsTheWholeInput) {
+    std::mt19937 rng(30);
+    const TextView alphabet = "EeT 0.?#\x80\xC4\t\r\n\f~ \0";
+    for (const MorseSoundSettings& s :
+         {MorseSoundSettings{}, MorseSoundSettings{25, 7, 900, 48000}, MorseSoundSettings{40, 0, 700, 8000}}) {
+        for (std::size_t length : {0, 1, 2, 5, 40, 300}) {
+            const Text input = test_support::RandomText(rng, TextView(alphabet.data(), alphabet.size() + 1), length);
+            SCOPED_TRACE(testing::Message() << length << " " << s.sampleRate);
+            MorseSoundText gathered(s);
+            std::uint64_t before = 0;
+            for (std::size_t at = 0; at < input.size();) {
+                const std::size_t n = std::min<std::size_t>(input.size() - at, 1 + rng() % 7);
+                gathered.Feed(TextView(input).substr(at, n));
+                at += n;
+                // The length so far is that of the input so far, and never shrinks.
+                EXPECT_EQ(gathered.samples(), MeasureMorseSound(TextView(input).substr(0, at), s).samples);
+                EXPECT_GE(gathered.samples(), before);
+                before = gathered.samples();
+            }
+            const MorseSoundSize whole = MeasureMorseSound(input, s);
+            EXPECT_EQ(gathered.samples(), whole.samples);
+            EXPECT_EQ(gathered.skipped(), whole.skipped);
+            EXPECT_EQ(Sound(gathered.text(), s), Sound(input, s));
+        }
+    }
+    // Silence and characters without a code keep nothing, however many.
+    MorseSoundText silent(MorseSoundSettings{});
+    for (int i = 0; i < 1000; ++i) silent.Feed(std::string_view("\0 \r\n#", 5));
+    EXPECT_EQ(silent.text(), "");
+    EXPECT_EQ(silent.samples(), 0u);
+    EXPECT_EQ(silent.skipped(), 2000u);
 }
 
 TEST(MorseSound, SettingsOutOfRangeAreNamed) {

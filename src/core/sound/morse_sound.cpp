@@ -118,6 +118,41 @@ MorseSoundSize MeasureMorseSound(TextView text, const MorseSoundSettings& settin
     return size;
 }
 
+MorseSoundText::MorseSoundText(const MorseSoundSettings& settings) {
+    const MorseTiming timing = TimingFor(settings);
+    letterGap_ = timing.letterGap;
+    wordGap_ = timing.wordGap;
+    for (std::size_t b = 0; b < signSamples_.size(); ++b) {
+        const char c = static_cast<char>(b);
+        if (IsWordBreak(c)) continue;
+        const TextView sign = MorseSign(c);
+        if (sign.empty()) continue;
+        std::uint64_t samples = (sign.size() - 1) * timing.unit;  // the gaps inside the sign
+        for (const char element : sign) samples += element == '-' ? timing.dash : timing.unit;
+        signSamples_[b] = samples;
+    }
+}
+
+void MorseSoundText::Feed(TextView piece) {
+    for (const char c : piece) {
+        const std::uint64_t sign = signSamples_[static_cast<unsigned char>(c)];
+        if (sign == 0) {
+            if (IsWordBreak(c))
+                wordBreakDue_ = !text_.empty();
+            else
+                ++skipped_;
+            continue;
+        }
+        if (!text_.empty()) {
+            samples_ += wordBreakDue_ ? wordGap_ : letterGap_;
+            if (wordBreakDue_) text_.push_back(' ');
+        }
+        wordBreakDue_ = false;
+        text_.push_back(c);
+        samples_ += sign;
+    }
+}
+
 MorseSoundGenerator::MorseSoundGenerator(TextView text, const MorseSoundSettings& settings)
     : timing_(TimingFor(settings)),
       dot_(Tone(timing_.unit, timing_.ramp, settings.toneHz, settings.sampleRate)),

@@ -21,6 +21,7 @@
 // one too, so "PARIS" lasts exactly 50 units.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -74,6 +75,35 @@ struct MorseSoundSize {
     std::size_t skipped = 0;  // characters without a Morse code
 };
 MorseSoundSize MeasureMorseSound(TextView text, const MorseSoundSettings& settings);
+
+// The text of a sound gathered from an input of any length, piece by piece:
+// only what sounds is kept, the characters with a code and one space for
+// each run of word breaks between two of them; every other character is
+// counted as skipped. The kept text sounds exactly as the whole input does,
+// and it grows only with the sound: the text of the longest WAV file
+// (kMaxWavSamples) is a few megabytes at most, so a reader can stop as soon
+// as samples() passes that, whatever follows.
+class MorseSoundText {
+public:
+    // `settings` must be valid (CheckSettings).
+    explicit MorseSoundText(const MorseSoundSettings& settings);
+    void Feed(TextView piece);
+    const Text& text() const { return text_; }
+    // The length of the sound of the input so far, as MeasureMorseSound
+    // gives it for that input whole.
+    std::uint64_t samples() const { return text_.empty() ? 0 : samples_ + wordGap_; }
+    // Characters without a Morse code so far (word breaks are not counted).
+    std::size_t skipped() const { return skipped_; }
+
+private:
+    std::array<std::uint64_t, 256> signSamples_{};  // a sign's tones and inner gaps; 0: no code
+    std::uint64_t letterGap_ = 0;
+    std::uint64_t wordGap_ = 0;
+    Text text_;
+    std::uint64_t samples_ = 0;  // without the word gap that ends the last word
+    std::size_t skipped_ = 0;
+    bool wordBreakDue_ = false;  // a word break after the last sign kept
+};
 
 // Makes the sound of a text piece by piece into the caller's buffers. It
 // views `text`, which must outlive it, and holds one dot and one dash of
