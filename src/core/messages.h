@@ -42,4 +42,13 @@ inline Text SkippedCharacters(std::size_t count, TextView characters) {
     t += characters;
     return t;
 }
+
+// The same note from a converter of the main window, with the way to a text
+// its codes take whole.
+inline Text SkippedUncleaned(std::size_t count, TextView characters) {
+    Text t = SkippedCharacters(count, characters);
+    t += "\nTipp: \x84"
+         "Eingabetext bereinigen\x93 macht kleine Buchstaben gro\xDF und schreibt Umlaute und \xDF aus.";
+    return t;
+}
 }  // namespace lettrix::messages
