@@ -417,9 +417,8 @@ void TForm1::addCipherMenu() {
         if (Enigma == nullptr)
             Enigma = new EnigmaWindow(
                 text, [this](Text result, const QString& key) { showCodeResult(key, std::move(result)); }, this);
-        Enigma->show();
-        Enigma->raise();
-        Enigma->activateWindow();
+        // The first time centred on the main window, then where it was left.
+        platform::ShowBeside(Enigma, this);
     });
     AddAction(MenuCiphers, "ActionCiphers", QStringLiteral("&ADFGX, ADFGVX, Caesar, Vigen\u00E8re\u2026"),
               [this, text] {

@@ -17,6 +17,9 @@ constexpr const char* kPlaced = "lettrixPlaced";
 void ShowBeside(QWidget* window, const QWidget* owner) {
     if (!window->property(kPlaced).toBool() && owner != nullptr) {
         window->setProperty(kPlaced, true);
+        // A window laid out by its layouts takes its size when first shown;
+        // it is centred at that size.
+        if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
         const QRect frame = window->frameGeometry();
         QRect target(QPoint(0, 0), frame.size());
         target.moveCenter(owner->frameGeometry().center());
