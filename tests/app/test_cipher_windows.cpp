@@ -366,7 +366,8 @@ void TestCipherWindows::enigmaOpensCentredWithItsFocusShownAndClosesWithEscape()
     OPEN_ENIGMA(w, f);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     const QPoint offset = w.frameGeometry().center() - f.frameGeometry().center();
-    QVERIFY2(std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+    QVERIFY2(std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2,
+             qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
     QCOMPARE(QApplication::focusWidget(), w.Keyboard);
     QVERIFY(!w.Keyboard->accessibleName().isEmpty());
     platform::FocusRing* ring = platform::FocusRing::instance();
