@@ -88,12 +88,6 @@ bool ClientScroller::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::Show && !placed_) {
             placed_ = true;
             fitIntoScreen();
-        } else if (placed_ && !settled_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint) &&
-                   frameKnown()) {
-            // Once the window system has framed the window: fitted again
-            // with the frame it really has.
-            settled_ = true;
-            fitIntoScreen();
         }
     }
     return QObject::eventFilter(watched, event);
@@ -110,17 +104,17 @@ void ClientScroller::fitIntoScreen() {
     const QScreen* screen = window_->screen();
     if (screen == nullptr) return;
     const QRect available = screen->availableGeometry();
-    // The frame the window system puts around the window: until it is known,
-    // room for a title bar and thin edges. Until then the window's position
-    // is that of its frame's top left corner, where the client area follows.
+    // The frame the window system puts around the window: until it is known
+    // (the first time the window is shown), room for a title bar and the
+    // edges of common window managers. Until then the window's position is
+    // that of its frame's top left corner, where the client area follows.
     const bool known = frameKnown();
     const QRect clientRect = window_->geometry();
-    const QMargins frame = known ? this->frame() : QMargins(4, 30, 4, 4);
+    const QMargins frame = known ? this->frame() : QMargins(4, 30, 4, 8);
     const QRect client =
         known ? clientRect : QRect(window_->pos() + QPoint(frame.left(), frame.top()), window_->size());
     const QRect fitted = FitIntoArea(client.marginsAdded(frame), available).marginsRemoved(frame);
-    // The client area's place and size, as the window system takes them
-    // before and after it has framed the window.
+    // The client area's place and size: the window system frames it there.
     if (fitted != clientRect) window_->setGeometry(fitted);
 }
 

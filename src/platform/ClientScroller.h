@@ -61,8 +61,7 @@ private:
     QScrollBar* horizontal_;
     QScrollBar* vertical_;
     std::vector<std::pair<QPointer<QWidget>, QPoint>> controls_;
-    bool placed_ = false;   // fitted when first shown
-    bool settled_ = false;  // fitted again with the frame the window got
+    bool placed_ = false;  // fitted when first shown
 };
 
 }  // namespace platform

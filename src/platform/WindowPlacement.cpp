@@ -20,8 +20,13 @@ void ShowBeside(QWidget* window, const QWidget* owner) {
         // A window laid out by its layouts takes its size when first shown;
         // it is centred at that size.
         if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
-        const QRect frame = window->frameGeometry();
-        QRect target(QPoint(0, 0), frame.size());
+        QSize frame = window->frameGeometry().size();
+        // Not framed yet: it gets the frame its owner has.
+        if (frame == window->size()) {
+            const QRect ownerFrame = owner->frameGeometry();
+            frame += ownerFrame.size() - owner->size();
+        }
+        QRect target(QPoint(0, 0), frame);
         target.moveCenter(owner->frameGeometry().center());
         const QScreen* screen = owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
         if (screen != nullptr) {
