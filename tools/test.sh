@@ -4,7 +4,8 @@
 # points down the room order and the Handbuch (its pages, screenshots and
 # links, and HTML and PDF built without a warning), builds Lettrix and runs the whole test suite:
 # once in the release build and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then clang-tidy over the release build's
+# UndefinedBehaviorSanitizer (the release build with Debian's prefix map of
+# the source path, as the package build has it); then clang-tidy over the release build's
 # compile database and a short run of each fuzzer. Window tests run on Qt's
 # offscreen platform.
 set -euo pipefail

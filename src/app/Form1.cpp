@@ -50,8 +50,8 @@ TForm1::TForm1(lettrix::WorkingState& state, QWidget* parent) : QWidget(parent),
     AddMorseEar(*this);
     AddMorseSound(*this);
     // On a screen smaller than the window, the controls scroll; the menu bar
-    // stays at the top.
-    new platform::ClientScroller(this, size() - QSize(0, MenuHeight()), MenuBar);
+    // stays at the top and the status bar at the bottom.
+    new platform::ClientScroller(this, size() - QSize(0, MenuHeight()), MenuBar, StatusBar1);
 }
 
 int TForm1::CleaningMode() const { return RadioGroup1->itemIndex(); }

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "core/codes/teleprinter.h"
 #include "core/prep/step_view.h"
 #include "core/working_state.h"
 #include "platform/Controls.h"
@@ -192,7 +193,7 @@ private:
     // decimal decoder in what they decode.
     void polybiusDecoderClick(lettrix::Text (*decode)(lettrix::TextView));
     void teleprinterClick(const QString& caption, platform::Button* own, platform::Button* partner,
-                          lettrix::Text (*encode)(lettrix::TextView, std::size_t));
+                          lettrix::TeleprinterCode code);
     void characterCodeDecoderClick(bool decimal);
 
     // The four launchers differ only in the family they choose.

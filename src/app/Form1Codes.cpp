@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "platform/Dialogs.h"
 
+#include <array>
 #include <utility>
 
 using lettrix::Text;
@@ -25,6 +26,16 @@ namespace {
 // The encoders' position counter stands one past the last position when the
 // scan ends; Edit2 shows it, also when nothing was scanned.
 Text CounterAfterScan(std::size_t count) { return lettrix::DecimalText(count + 1); }
+
+// The encoders keep their codes as they are and name, once the panes are
+// written, what they left out of the text they scanned: an edited text can
+// hold small letters and umlauts, which have no code. Spaces and line breaks
+// only lay the text out and are not named.
+void WarnOfSkipped(TextView scanned, const std::array<bool, 256>& writes) {
+    const lettrix::SkippedText skipped = lettrix::FindSkipped(scanned, lettrix::TakingLayout(writes));
+    if (skipped.count > 0)
+        platform::MessageBoxWarning(lettrix::messages::SkippedUncleaned(skipped.count, skipped.names));
+}
 
 }  // namespace
 
@@ -42,6 +53,7 @@ void TForm1::Button1Click() {
     Memo3->hide();
     Memo2->setText(lettrix::EncodePolybius5(state_.WorkText, state_.CharCount));
     Edit2->setText(CounterAfterScan(state_.CharCount));
+    WarnOfSkipped(lettrix::Prefix(state_.WorkText, state_.CharCount), lettrix::Polybius5Writes());
 }
 
 void TForm1::Button11Click() {
@@ -58,6 +70,7 @@ void TForm1::Button11Click() {
     lettrix::EncodePolybius6(state_.WorkText, state_.CharCount, state_.Polybius6Text);
     Memo2->setText(state_.Polybius6Text);
     Edit2->setText(CounterAfterScan(state_.CharCount));
+    WarnOfSkipped(lettrix::Prefix(state_.WorkText, state_.CharCount), lettrix::Polybius6Writes());
 }
 
 // ---- Polybius pairs back to text
@@ -105,12 +118,14 @@ void TForm1::Button4Click() {
     // Edit2 follows the scan one position behind; with nothing to spell it
     // keeps its text.
     if (state_.CharCount > 0) Edit2->setText(lettrix::DecimalText(state_.CharCount - 1u));
+    WarnOfSkipped(lettrix::Prefix(state_.WorkText, state_.CharCount),
+                  lettrix::SpellingWrites(lettrix::SpellingList::ProgramInternational));
 }
 
 // ---- Teleprinter codes
 
 void TForm1::teleprinterClick(const QString& caption, platform::Button* own, platform::Button* partner,
-                              Text (*encode)(TextView, std::size_t)) {
+                              lettrix::TeleprinterCode code) {
     followInputPane();
     RadioGroup1->setEnabled(false);
     CheckBox1->setEnabled(false);
@@ -130,28 +145,23 @@ void TForm1::teleprinterClick(const QString& caption, platform::Button* own, pla
     const std::size_t n = state_.CharCount;
     if (n == 0) return;
     Memo2->show();
-    Memo2->setText(encode(state_.WorkText, n));
+    Memo2->setText(lettrix::EncodeTeleprinter(state_.WorkText, n, code));
+    WarnOfSkipped(lettrix::Prefix(state_.WorkText, n), lettrix::TeleprinterWrites(code, false));
 }
 
 void TForm1::Button12Click() {
     teleprinterClick(QStringLiteral("Typ CCITT2-Code - Murray-Code"), Button12, Button7,
-                     [](TextView text, std::size_t n) {
-                         return lettrix::EncodeTeleprinter(text, n, lettrix::TeleprinterCode::Ccitt2);
-                     });
+                     lettrix::TeleprinterCode::Ccitt2);
 }
 
 void TForm1::Button7Click() {
     teleprinterClick(QStringLiteral("Typ CCITT-2 Murray-Code gespiegelt"), Button7, Button12,
-                     [](TextView text, std::size_t n) {
-                         return lettrix::EncodeTeleprinter(text, n, lettrix::TeleprinterCode::Ccitt2Mirrored);
-                     });
+                     lettrix::TeleprinterCode::Ccitt2Mirrored);
 }
 
 void TForm1::Button13Click() {
     teleprinterClick(QStringLiteral("Typ CCITT1-Code - Baudot-Code"), Button13, Button7,
-                     [](TextView text, std::size_t n) {
-                         return lettrix::EncodeTeleprinter(text, n, lettrix::TeleprinterCode::Ccitt1);
-                     });
+                     lettrix::TeleprinterCode::Ccitt1);
 }
 
 // ---- ASCII listing, text to binary

@@ -395,8 +395,7 @@ void TForm1::addCodeMenu() {
             const auto icao = lettrix::SpellingWrites(lettrix::SpellingList::Icao);
             auto both = lettrix::SpellingWrites(german);
             for (std::size_t b = 0; b < both.size(); ++b) both[b] = both[b] && icao[b];
-            for (unsigned char c : {' ', '\t', '\r', '\n'}) both[c] = true;
-            warnOfSkipped(pane, both);
+            warnOfSkipped(pane, lettrix::TakingLayout(both));
         });
     };
     spellStandard("ActionSpellDin5009", QStringLiteral("ICAO und DIN 5009 (&1983)"), lettrix::SpellingList::Din5009);
@@ -418,9 +417,8 @@ void TForm1::addCipherMenu() {
         if (Enigma == nullptr)
             Enigma = new EnigmaWindow(
                 text, [this](Text result, const QString& key) { showCodeResult(key, std::move(result)); }, this);
-        Enigma->show();
-        Enigma->raise();
-        Enigma->activateWindow();
+        // The first time centred on the main window, then where it was left.
+        platform::ShowBeside(Enigma, this);
     });
     AddAction(MenuCiphers, "ActionCiphers", QStringLiteral("&ADFGX, ADFGVX, Caesar, Vigen\u00E8re\u2026"),
               [this, text] {

@@ -232,6 +232,12 @@ TCodeTables::TCodeTables(QWidget* parent) : QWidget(parent, Qt::Window) {
     print_->setAccessibleName(QStringLiteral("Tafel drucken"));
     connect(print_, &QPushButton::clicked, this, [this] { platform::RunGuarded([this] { PrintPage(); }); });
     buttons->addWidget(print_);
+    // Closing without the keyboard's Escape or the title bar.
+    close_ = new QPushButton(QStringLiteral("&Schlie\u00DFen"), this);
+    close_->setObjectName(QStringLiteral("CloseTables"));
+    close_->setAccessibleName(QStringLiteral("Code-Tafeln schlie\u00DFen"));
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(close_);
     layout->addLayout(buttons);
 
     // Qt's own buttons: the tab bar's arrows and the tables' corner, which

@@ -2,7 +2,7 @@
 // "Code-Tafeln": one page per code, drawn from the core's tables. On the
 // pages of the four picture families every sign is a key: a click (or Enter
 // or Space on the focused sign) hands its character to onSign. "Drucken…"
-// prints the page shown.
+// prints the page shown; "Schließen" and Escape close the window.
 #pragma once
 
 #include <QWidget>
@@ -20,6 +20,7 @@ public:
     void onSign(std::function<void(char)> handler) { onSign_ = std::move(handler); }
     QTabWidget* pages() const { return pages_; }
     QPushButton* printButton() const { return print_; }
+    QPushButton* closeButton() const { return close_; }
 
     // Prints the page shown: a picture family as a sheet of its signs, each
     // labelled (the worksheet printing of "Pictavo"), a table as a table.
@@ -36,5 +37,6 @@ private:
 
     QTabWidget* pages_ = nullptr;
     QPushButton* print_ = nullptr;
+    QPushButton* close_ = nullptr;
     std::function<void(char)> onSign_;
 };

@@ -33,8 +33,13 @@ constexpr const char* kRows[] = {"QWERTZUIO", "ASDFGHJK", "PYXCVBNML"};
 
 QString Letter(int c) { return QString(QChar('A' + c)); }
 
-const char* kLampOff = "QLabel { border: 1px solid #555; border-radius: 14px; background: #333; color: #bbb; }";
-const char* kLampOn = "QLabel { border: 1px solid #555; border-radius: 14px; background: #ffd84a; color: #000; }";
+// A lamp's glass and letter, dark or lit; either letter stands out from its
+// glass by far more than 4.5:1, and bold.
+QString LampStyle(bool lit) {
+    return QStringLiteral("QLabel { border: 1px solid #555; border-radius: 14px; font-weight: bold; "
+                          "background: %1; color: %2; }")
+        .arg(EnigmaWindow::lampGlass(lit).name(), EnigmaWindow::lampLetter(lit).name());
+}
 
 }  // namespace
 
@@ -45,10 +50,9 @@ EnigmaWindow::EnigmaWindow(std::function<Text()> text, std::function<void(Text, 
     setWindowTitle(QStringLiteral("Enigma-Maschine"));
     platform::AddHandbuchKey(this, QStringLiteral("chiffren.html"));
     setAccessibleName(windowTitle());
-    // The window itself takes the typed letters: it has the focus when it
-    // opens, and again after a click on a key; a field with the focus keeps
-    // its own typing.
-    setFocusPolicy(Qt::StrongFocus);
+    // The machine's keyboard takes the typed letters: it has the focus when
+    // the window opens, and again after a click on a key; a field with the
+    // focus keeps its own typing. Escape closes the window.
     auto* layout = new QVBoxLayout(this);
 
     // The key.
@@ -108,7 +112,16 @@ EnigmaWindow::EnigmaWindow(std::function<Text()> text, std::function<void(Text, 
     windowRow->addStretch();
     layout->addLayout(windowRow);
 
-    // Lamp board above the keyboard, both in the machine's rows.
+    // Lamp board above the keys, both in the machine's rows: one control
+    // that has the focus for typing, with the focus ring around it.
+    Keyboard = new QWidget(this);
+    Keyboard->setObjectName(QStringLiteral("EnigmaKeyboard"));
+    Keyboard->setFocusPolicy(Qt::StrongFocus);
+    named(Keyboard, QStringLiteral("Tastatur und Lampenfeld"));
+    Keyboard->setAccessibleDescription(
+        QStringLiteral("Buchstaben tippen: die Walzen drehen sich, eine Lampe leuchtet auf."));
+    auto* board = new QVBoxLayout(Keyboard);
+    board->setContentsMargins(6, 6, 6, 6);
     auto* lamps = new QGridLayout;
     auto* keys = new QGridLayout;
     for (int row = 0; row < 3; ++row) {
@@ -117,27 +130,28 @@ EnigmaWindow::EnigmaWindow(std::function<Text()> text, std::function<void(Text, 
             const int c = letters[col] - 'A';
             // The third row starts half a key in, as on the machine.
             const int at = 2 * col + (row == 1 ? 1 : 0);
-            auto* lamp = new QLabel(Letter(c), this);
+            auto* lamp = new QLabel(Letter(c), Keyboard);
             lamp->setAlignment(Qt::AlignCenter);
             lamp->setFixedSize(30, 30);
-            lamp->setStyleSheet(QLatin1String(kLampOff));
+            lamp->setStyleSheet(LampStyle(false));
             named(lamp, QStringLiteral("Lampe %1").arg(Letter(c)));
             lamps->addWidget(lamp, row, at, 1, 2, Qt::AlignCenter);
             Lamps[static_cast<std::size_t>(c)] = lamp;
-            auto* key = new QPushButton(Letter(c), this);
+            auto* key = new QPushButton(Letter(c), Keyboard);
             key->setFixedSize(34, 30);
-            key->setFocusPolicy(Qt::NoFocus);  // typing goes to the window
+            key->setFocusPolicy(Qt::NoFocus);  // typing goes to the keyboard
             named(key, QStringLiteral("Taste %1").arg(Letter(c)));
             connect(key, &QPushButton::clicked, this, [this, c] {
                 press(c);
-                setFocus();  // typing goes on at the machine
+                Keyboard->setFocus();  // typing goes on at the machine
             });
             keys->addWidget(key, row, at, 1, 2, Qt::AlignCenter);
             Keys[static_cast<std::size_t>(c)] = key;
         }
     }
-    layout->addLayout(lamps);
-    layout->addLayout(keys);
+    board->addLayout(lamps);
+    board->addLayout(keys);
+    layout->addWidget(Keyboard);
 
     // What was typed and what lit up.
     auto* tape = new QFormLayout;
@@ -304,12 +318,12 @@ void EnigmaWindow::showWindows() {
 void EnigmaWindow::lightLamp(int letter) {
     // A screen reader hears the lit lamp by its name.
     if (lit_ >= 0) {
-        Lamps[static_cast<std::size_t>(lit_)]->setStyleSheet(QLatin1String(kLampOff));
+        Lamps[static_cast<std::size_t>(lit_)]->setStyleSheet(LampStyle(false));
         Lamps[static_cast<std::size_t>(lit_)]->setAccessibleName(QStringLiteral("Lampe %1").arg(Letter(lit_)));
     }
     lit_ = letter;
     if (lit_ >= 0) {
-        Lamps[static_cast<std::size_t>(lit_)]->setStyleSheet(QLatin1String(kLampOn));
+        Lamps[static_cast<std::size_t>(lit_)]->setStyleSheet(LampStyle(true));
         Lamps[static_cast<std::size_t>(lit_)]->setAccessibleName(QStringLiteral("Lampe %1 leuchtet").arg(Letter(lit_)));
     }
 }
@@ -328,7 +342,15 @@ int EnigmaWindow::press(int letter) {
     return lamp;
 }
 
+QColor EnigmaWindow::lampGlass(bool lit) { return lit ? QColor(0xff, 0xd8, 0x4a) : QColor(0x33, 0x33, 0x33); }
+
+QColor EnigmaWindow::lampLetter(bool lit) { return lit ? QColor(0, 0, 0) : QColor(0xe6, 0xe6, 0xe6); }
+
 void EnigmaWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
     const QString text = event->text().toUpper();
     if (text.size() == 1 && text[0] >= QLatin1Char('A') && text[0] <= QLatin1Char('Z') &&
         (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
@@ -340,7 +362,7 @@ void EnigmaWindow::keyPressEvent(QKeyEvent* event) {
 
 void EnigmaWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    setFocus();
+    Keyboard->setFocus();
 }
 
 QString EnigmaWindow::keyText(const EnigmaKey& key) const {

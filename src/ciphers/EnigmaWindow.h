@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Enigma-Maschine": the key (model, reflector, rotors, rings, start, plugs),
 // the rotor windows, a lamp board and a keyboard. A letter typed or clicked
-// steps the rotors and lights its lamp; "Text verschlüsseln" enciphers a
+// steps the rotors and lights its lamp (Escape closes the window); "Text verschlüsseln" enciphers a
 // whole text from the start position and hands it on in groups of five.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -44,6 +45,7 @@ public:
     QLineEdit* Plugs = nullptr;
     QLabel* Problem = nullptr;              // why the key cannot be used
     std::array<QLabel*, 4> Windows{};       // the letters in the rotor windows
+    QWidget* Keyboard = nullptr;            // lamp board and keys; takes the typed letters
     std::array<QLabel*, 26> Lamps{};        // by letter
     std::array<QPushButton*, 26> Keys{};    // by letter
     QLineEdit* Typed = nullptr;             // the letters pressed
@@ -53,6 +55,9 @@ public:
     QPushButton* DailyKeyButton = nullptr;  // "Zufälliger Tagesschlüssel"
     QPushButton* ResetButton = nullptr;     // "Grundstellung"
     int litLamp() const { return lit_; }
+    // The colours of a lamp's glass and of its letter, dark or lit.
+    static QColor lampGlass(bool lit);
+    static QColor lampLetter(bool lit);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

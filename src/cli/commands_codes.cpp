@@ -98,13 +98,6 @@ Command Teleprinter(std::string name, std::string summary, TeleprinterCode code)
     return c;
 }
 
-// The characters a Polybius square has a cell for.
-std::array<bool, 256> PolybiusWrites(TextView (*pair)(char)) {
-    std::array<bool, 256> writes{};
-    for (std::size_t b = 0; b < 256; ++b) writes[b] = !pair(static_cast<char>(b)).empty();
-    return writes;
-}
-
 // The skipped characters of an encoder that ignores its options.
 std::function<std::array<bool, 256>(const Args&)> Writes(std::array<bool, 256> (*writes)()) {
     return [writes](const Args&) { return writes(); };
@@ -187,7 +180,7 @@ std::vector<Command> CodeCommands() {
                                   "share the pair 24. Lower-case letters, digits and every other character\n"
                                   "add nothing; they are named on standard error.",
                                   {[](TextView t) { return EncodePolybius5(t, t.size()); }});
-    polybius5.writes = [](const Args&) { return PolybiusWrites(&Polybius5Pair); };
+    polybius5.writes = Writes(&Polybius5Writes);
     v.push_back(std::move(polybius5));
     Command polybius6 = Piecewise("polybius6", "text to Polybius pairs in the 6 x 6 square",
                                   "Writes each letter A-Z and digit 0-9 as its row and column digit and one\n"
@@ -198,7 +191,7 @@ std::vector<Command> CodeCommands() {
                                       EncodePolybius6(t, t.size(), out);
                                       return out;
                                   }});
-    polybius6.writes = [](const Args&) { return PolybiusWrites(&Polybius6Pair); };
+    polybius6.writes = Writes(&Polybius6Writes);
     v.push_back(std::move(polybius6));
     v.push_back(
         Command{"polybius5-decode",

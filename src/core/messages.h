@@ -75,4 +75,13 @@ inline constexpr TextView kOlderPagesMayRemain = "Seiten eines \xE4lteren Bogens
 // in place of %2.
 inline constexpr TextView kOlderPageNotRemoved = "Seiten eines \xE4lteren Bogens k\xF6nnen \xFC"
                                                  "brig sein: \x84%1\x93 l\xE4sst sich nicht entfernen (%2).";
+
+// The same note from a converter of the main window, with the way to a text
+// its codes take whole.
+inline Text SkippedUncleaned(std::size_t count, TextView characters) {
+    Text t = SkippedCharacters(count, characters);
+    t += "\nTipp: \x84"
+         "Eingabetext bereinigen\x93 macht kleine Buchstaben gro\xDF und schreibt Umlaute und \xDF aus.";
+    return t;
+}
 }  // namespace lettrix::messages

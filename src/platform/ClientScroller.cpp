@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace platform {
@@ -21,19 +22,22 @@ QRect FitIntoArea(const QRect& frame, const QRect& available) {
     return fitted;
 }
 
-ClientScroller::ClientScroller(QWidget* window, QSize clientSize, QWidget* fixedTop)
+ClientScroller::ClientScroller(QWidget* window, QSize clientSize, QWidget* fixedTop, QWidget* fixedBottom)
     : QObject(window),
       window_(window),
-      client_(clientSize),
+      client_(clientSize - QSize(0, fixedBottom != nullptr ? fixedBottom->height() : 0)),
       fixedTop_(fixedTop),
+      fixedBottom_(fixedBottom),
       horizontal_(new QScrollBar(Qt::Horizontal, window)),
       vertical_(new QScrollBar(Qt::Vertical, window)) {
     for (QObject* child : window->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget != nullptr && widget != horizontal_ && widget != vertical_ && widget != fixedTop &&
-            !widget->isWindow())
+            widget != fixedBottom && !widget->isWindow())
             controls_.emplace_back(widget, widget->pos());
     }
+    // The controls scroll beneath the status bar: it paints its own ground.
+    if (fixedBottom != nullptr) fixedBottom->setAutoFillBackground(true);
     horizontal_->setObjectName(QStringLiteral("ClientScrollH"));
     vertical_->setObjectName(QStringLiteral("ClientScrollV"));
     horizontal_->setAccessibleName(QStringLiteral("Fensterinhalt waagrecht verschieben"));
@@ -53,8 +57,10 @@ ClientScroller::ClientScroller(QWidget* window, QSize clientSize, QWidget* fixed
 
 int ClientScroller::top() const { return fixedTop_ ? fixedTop_->height() : 0; }
 
+int ClientScroller::bottom() const { return fixedBottom_ ? fixedBottom_->height() : 0; }
+
 QRect ClientScroller::visibleClientRect() const {
-    QSize area = window_->size() - QSize(0, top());
+    QSize area = window_->size() - QSize(0, top() + bottom());
     if (vertical_->isVisibleTo(window_)) area.rwidth() -= vertical_->width();
     if (horizontal_->isVisibleTo(window_)) area.rheight() -= horizontal_->height();
     return QRect(QPoint(horizontal_->value(), vertical_->value()), area);
@@ -77,39 +83,53 @@ void ClientScroller::ensureVisible(QWidget* widget) {
 
 bool ClientScroller::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_) {
-        if (event->type() == QEvent::Resize)
-            relayout();
-        else if (event->type() == QEvent::Show && !placed_)
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Resize) relayout();
+        if (type == QEvent::Show && !placed_) {
+            placed_ = true;
             fitIntoScreen();
+        }
     }
     return QObject::eventFilter(watched, event);
 }
 
+QMargins ClientScroller::frame() const {
+    const QWindow* handle = window_->windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+bool ClientScroller::frameKnown() const { return !frame().isNull(); }
+
 void ClientScroller::fitIntoScreen() {
-    placed_ = true;
     const QScreen* screen = window_->screen();
     if (screen == nullptr) return;
     const QRect available = screen->availableGeometry();
-    // Room for the frame, which the window system adds around the window.
-    const QMargins frame = window_->frameGeometry().size() == window_->size()
-                               ? QMargins(4, 30, 4, 4)
-                               : QMargins(window_->geometry().left() - window_->frameGeometry().left(),
-                                          window_->geometry().top() - window_->frameGeometry().top(),
-                                          window_->frameGeometry().right() - window_->geometry().right(),
-                                          window_->frameGeometry().bottom() - window_->geometry().bottom());
-    const QRect client = FitIntoArea(window_->geometry().marginsAdded(frame), available).marginsRemoved(frame);
-    if (client.size() != window_->size()) window_->resize(client.size());
-    if (client.topLeft() != window_->geometry().topLeft())
-        window_->move(client.topLeft() - QPoint(frame.left(), frame.top()));
+    // The frame the window system puts around the window: until it is known
+    // (the first time the window is shown), room for a title bar and the
+    // edges of common window managers. Until then the window's position is
+    // that of its frame's top left corner, where the client area follows.
+    const bool known = frameKnown();
+    const QRect clientRect = window_->geometry();
+    const QMargins frame = known ? this->frame() : QMargins(4, 30, 4, 8);
+    const QRect client =
+        known ? clientRect : QRect(window_->pos() + QPoint(frame.left(), frame.top()), window_->size());
+    const QRect fitted = FitIntoArea(client.marginsAdded(frame), available).marginsRemoved(frame);
+    // The client area's place and size: the window system frames it there.
+    if (fitted != clientRect) window_->setGeometry(fitted);
 }
 
 void ClientScroller::relayout() {
     const int extent = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vertical_);
     const int top = this->top();
-    const QSize size = window_->size() - QSize(0, top);
+    const int bottom = this->bottom();
+    const QSize size = window_->size() - QSize(0, top + bottom);
     if (fixedTop_) {
         fixedTop_->setGeometry(0, 0, window_->width(), top);
         fixedTop_->raise();
+    }
+    if (fixedBottom_) {
+        fixedBottom_->setGeometry(0, window_->height() - bottom, window_->width(), bottom);
+        fixedBottom_->raise();
     }
     bool needH = size.width() < client_.width();
     bool needV = size.height() < client_.height();

@@ -5,6 +5,7 @@
 // being cut off. On a screen that holds the window nothing changes.
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -26,8 +27,11 @@ public:
     // Takes the window's child controls at their present places as the
     // client area of `clientSize`. A `fixedTop` control (a menu bar) stays at
     // the top across the window's width and does not scroll; the client area
-    // starts below it.
-    ClientScroller(QWidget* window, QSize clientSize, QWidget* fixedTop = nullptr);
+    // starts below it. A `fixedBottom` control (a status bar), the last rows
+    // of the client area, stays at the window's bottom across its width, so
+    // that it is in sight however small the window; the scrolled part of the
+    // client area ends above it. At full size both stand where they were.
+    ClientScroller(QWidget* window, QSize clientSize, QWidget* fixedTop = nullptr, QWidget* fixedBottom = nullptr);
 
     QScrollBar* horizontal() const { return horizontal_; }
     QScrollBar* vertical() const { return vertical_; }
@@ -44,15 +48,20 @@ private:
     void relayout();
     void scroll();
     void fitIntoScreen();
+    // The frame the window system has put around the window, or none.
+    QMargins frame() const;
+    bool frameKnown() const;
     int top() const;
+    int bottom() const;
 
     QWidget* window_;
     QSize client_;
     QPointer<QWidget> fixedTop_;
+    QPointer<QWidget> fixedBottom_;
     QScrollBar* horizontal_;
     QScrollBar* vertical_;
     std::vector<std::pair<QPointer<QWidget>, QPoint>> controls_;
-    bool placed_ = false;
+    bool placed_ = false;  // fitted when first shown
 };
 
 }  // namespace platform

@@ -17,8 +17,16 @@ constexpr const char* kPlaced = "lettrixPlaced";
 void ShowBeside(QWidget* window, const QWidget* owner) {
     if (!window->property(kPlaced).toBool() && owner != nullptr) {
         window->setProperty(kPlaced, true);
-        const QRect frame = window->frameGeometry();
-        QRect target(QPoint(0, 0), frame.size());
+        // A window laid out by its layouts takes its size when first shown;
+        // it is centred at that size.
+        if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
+        QSize frame = window->frameGeometry().size();
+        // Not framed yet: it gets the frame its owner has.
+        if (frame == window->size()) {
+            const QRect ownerFrame = owner->frameGeometry();
+            frame += ownerFrame.size() - owner->size();
+        }
+        QRect target(QPoint(0, 0), frame);
         target.moveCenter(owner->frameGeometry().center());
         const QScreen* screen = owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
         if (screen != nullptr) {

@@ -17,7 +17,9 @@
 #include "ciphers/EnigmaWindow.h"
 #include "core/ciphers/enigma_machine.h"
 #include "core/messages.h"
+#include "platform/Contrast.h"
 #include "platform/Encoding.h"
+#include "platform/FocusRing.h"
 
 using lettrix::Text;
 
@@ -108,6 +110,8 @@ private slots:
     void dailyKeyIsAValidKey();
     void dialogRunsEachCipherBothWays();
     void mnemonicsAreUnique();
+    void enigmaOpensCentredWithItsFocusShownAndClosesWithEscape();
+    void lampLettersStandOut();
 };
 
 void TestCipherWindows::typedKeysLightLampsAndStepTheRotors() {
@@ -116,9 +120,9 @@ void TestCipherWindows::typedKeysLightLampsAndStepTheRotors() {
     QCOMPARE(WindowLetters(w), QStringLiteral("AAA"));
     // Default machine: AAAAA lights B D Z G O; the fast rotor steps first.
     const QString lamps = QStringLiteral("BDZGO");
-    // The open window takes the typing, not its first field.
+    // The open window's keyboard takes the typing, not its first field.
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(QApplication::focusWidget(), &w);
+    QCOMPARE(QApplication::focusWidget(), w.Keyboard);
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(w.windowHandle(), Qt::Key_A);
         QCOMPARE(w.litLamp(), lamps[i].unicode() - 'A');
@@ -133,7 +137,7 @@ void TestCipherWindows::typedKeysLightLampsAndStepTheRotors() {
     // A click on a key is a key press; small letters as capitals.
     w.Start->setFocus();
     AppFixture::click(w.Keys['A' - 'A']);
-    QCOMPARE(QApplication::focusWidget(), &w);
+    QCOMPARE(QApplication::focusWidget(), w.Keyboard);
     QTest::keyClick(&w, Qt::Key_A, Qt::NoModifier);
     QCOMPARE(w.Lit->text(), QStringLiteral("BDZGO WC"));
     QCOMPARE(w.Typed->text(), QStringLiteral("AAAAA AA"));
@@ -349,6 +353,61 @@ void TestCipherWindows::mnemonicsAreUnique() {
     for (int method = 0; method < d.Method->count(); ++method) {
         d.Method->setCurrentIndex(method);
         QVERIFY2(UniqueMnemonics(&d, clashes), qPrintable(clashes));
+    }
+}
+
+// The window opens centred on the main window, its keyboard with the focus
+// and the focus ring around it; Escape closes it, also from a field, and it
+// opens again where it was left.
+void TestCipherWindows::enigmaOpensCentredWithItsFocusShownAndClosesWithEscape() {
+    AppFixture app;
+    TForm1& f = *app.form1;
+    f.move(100, 60);
+    OPEN_ENIGMA(w, f);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QPoint offset = w.frameGeometry().center() - f.frameGeometry().center();
+    QVERIFY2(std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2,
+             qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+    QCOMPARE(QApplication::focusWidget(), w.Keyboard);
+    QVERIFY(!w.Keyboard->accessibleName().isEmpty());
+    platform::FocusRing* ring = platform::FocusRing::instance();
+    QVERIFY(ring != nullptr);
+    QCOMPARE(ring->target(), w.Keyboard);
+    QVERIFY(ring->isVisible());
+    QTest::keyClick(w.Keyboard, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+
+    w.move(w.pos() + QPoint(40, 30));
+    const QPoint left = w.pos();
+    OPEN_ENIGMA(again, f);
+    QCOMPARE(&again, &w);
+    QCOMPARE(again.pos(), left);
+    QVERIFY(QTest::qWaitForWindowActive(&again));
+    QCOMPARE(QApplication::focusWidget(), w.Keyboard);
+    w.Plugs->setFocus();
+    QTest::keyClick(w.Plugs, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+}
+
+// The letters of the lamps stand out from their glass at least 4.5:1, dark
+// or lit: by their colours, and as drawn.
+void TestCipherWindows::lampLettersStandOut() {
+    for (const bool lit : {false, true})
+        QVERIFY2(platform::ContrastRatio(EnigmaWindow::lampLetter(lit), EnigmaWindow::lampGlass(lit)) >= 4.5,
+                 lit ? "lit" : "dark");
+    AppFixture app;
+    OPEN_ENIGMA(w, *app.form1);
+    QTest::keyClick(w.Keyboard, Qt::Key_A);  // lights B
+    for (const char letter : {'Q', 'B'}) {
+        QLabel* lamp = w.Lamps[static_cast<std::size_t>(letter - 'A')];
+        const QImage image = lamp->grab().toImage();
+        // The glass left of the letter; the letter's pixel farthest from it.
+        const QColor glass = image.pixelColor(5, image.height() / 2);
+        double best = 1.0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 8; x < image.width() - 8; ++x)
+                best = std::max(best, platform::ContrastRatio(image.pixelColor(x, y), glass));
+        QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(QChar(letter)).arg(best)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "app_fixture.h"
 #include "core/codes/polybius.h"
@@ -49,6 +50,16 @@ QString EnabledStates(TForm1& f, const QStringList& names) {
     return states;
 }
 
+// No warning when nothing was left out, else one naming `skipped` characters.
+void ExpectSkippedNamed(const QStringList& warnings, int skipped) {
+    if (skipped == 0) {
+        QCOMPARE(warnings, QStringList());
+        return;
+    }
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.front().startsWith(QStringLiteral("%1 Zeichen ha").arg(skipped)), qPrintable(warnings.front()));
+}
+
 }  // namespace
 
 class TestCodesWindow : public QObject {
@@ -75,6 +86,8 @@ private slots:
     void scansMatchTheLiteralLoopsOnRandomStates();
     void editAfterPreparationIsConverted_data();
     void editAfterPreparationIsConverted();
+    void convertersNameWhatTheySkip_data();
+    void convertersNameWhatTheySkip();
 };
 
 // ---- Polybius encoders
@@ -85,25 +98,27 @@ void TestCodesWindow::polybiusEncoders_data() {
     QTest::addColumn<int>("charCount");
     QTest::addColumn<QByteArray>("memo2");
     QTest::addColumn<QByteArray>("edit2");
+    QTest::addColumn<int>("skipped");  // characters named in the warning
     const QString five = QStringLiteral("Button1");
     const QString six = QStringLiteral("Button11");
     const QByteArray noCell("ab\xE4\xC4\xDF .,;!\r\n");
-    QTest::newRow("5x5 ABC") << five << QByteArray("ABC") << 3 << QByteArray("11 12 13 ") << QByteArray("4");
-    QTest::newRow("5x5 I and J share") << five << QByteArray("IJ") << 2 << QByteArray("24 24 ") << QByteArray("3");
-    QTest::newRow("6x6 I and J apart") << six << QByteArray("IJ") << 2 << QByteArray("23 24 ") << QByteArray("3");
-    QTest::newRow("5x5 digit has no cell") << five << QByteArray("A1B") << 3 << QByteArray("11 12 ") << QByteArray("4");
+    QTest::newRow("5x5 ABC") << five << QByteArray("ABC") << 3 << QByteArray("11 12 13 ") << QByteArray("4") << 0;
+    QTest::newRow("5x5 I and J share") << five << QByteArray("IJ") << 2 << QByteArray("24 24 ") << QByteArray("3") << 0;
+    QTest::newRow("6x6 I and J apart") << six << QByteArray("IJ") << 2 << QByteArray("23 24 ") << QByteArray("3") << 0;
+    QTest::newRow("5x5 digit has no cell")
+        << five << QByteArray("A1B") << 3 << QByteArray("11 12 ") << QByteArray("4") << 1;
     QTest::newRow("6x6 digit has a cell")
-        << six << QByteArray("A1B") << 3 << QByteArray("11 54 12 ") << QByteArray("4");
+        << six << QByteArray("A1B") << 3 << QByteArray("11 54 12 ") << QByteArray("4") << 0;
     QTest::newRow("6x6 digits") << six << QByteArray("0123456789") << 10 << QByteArray("53 54 55 56 61 62 63 64 65 66 ")
-                                << QByteArray("11");
-    QTest::newRow("5x5 no cells") << five << noCell << 12 << QByteArray("") << QByteArray("13");
-    QTest::newRow("6x6 no cells") << six << noCell << 12 << QByteArray("") << QByteArray("13");
-    QTest::newRow("5x5 count 0") << five << QByteArray("ABC") << 0 << QByteArray("") << QByteArray("1");
-    QTest::newRow("6x6 count 0") << six << QByteArray("ABC") << 0 << QByteArray("") << QByteArray("1");
+                                << QByteArray("11") << 0;
+    QTest::newRow("5x5 no cells") << five << noCell << 12 << QByteArray("") << QByteArray("13") << 9;
+    QTest::newRow("6x6 no cells") << six << noCell << 12 << QByteArray("") << QByteArray("13") << 9;
+    QTest::newRow("5x5 count 0") << five << QByteArray("ABC") << 0 << QByteArray("") << QByteArray("1") << 0;
+    QTest::newRow("6x6 count 0") << six << QByteArray("ABC") << 0 << QByteArray("") << QByteArray("1") << 0;
     QTest::newRow("count below the length")
-        << five << QByteArray("ABC") << 2 << QByteArray("11 12 ") << QByteArray("3");
-    QTest::newRow("count past the end") << six << QByteArray("AB") << 7 << QByteArray("11 12 ") << QByteArray("8");
-    QTest::newRow("largest count") << five << QByteArray("Z") << 65535 << QByteArray("55 ") << QByteArray("65536");
+        << five << QByteArray("ABC") << 2 << QByteArray("11 12 ") << QByteArray("3") << 0;
+    QTest::newRow("count past the end") << six << QByteArray("AB") << 7 << QByteArray("11 12 ") << QByteArray("8") << 0;
+    QTest::newRow("largest count") << five << QByteArray("Z") << 65535 << QByteArray("55 ") << QByteArray("65536") << 0;
 }
 
 void TestCodesWindow::polybiusEncoders() {
@@ -112,6 +127,7 @@ void TestCodesWindow::polybiusEncoders() {
     QFETCH(int, charCount);
     QFETCH(QByteArray, memo2);
     QFETCH(QByteArray, edit2);
+    QFETCH(int, skipped);
     AppFixture app;
     TForm1& f = *app.form1;
     const bool six = button == QStringLiteral("Button11");
@@ -138,7 +154,7 @@ void TestCodesWindow::polybiusEncoders() {
     QCOMPARE(app.state.CharCount, static_cast<std::size_t>(charCount));
     QCOMPARE(f.Memo1->text(), pane);
     QCOMPARE(f.Edit1->text(), Text("0"));
-    QVERIFY(app.warnings.messages.isEmpty());
+    ExpectSkippedNamed(app.warnings.messages, skipped);
 }
 
 void TestCodesWindow::polybiusEncodersTakeTurnsAndSixBySixAddsUpUntilReset() {
@@ -270,26 +286,27 @@ void TestCodesWindow::spelling_data() {
     QTest::addColumn<QByteArray>("international");
     QTest::addColumn<QByteArray>("german");
     QTest::addColumn<QByteArray>("edit2");  // "77" before the click
+    QTest::addColumn<int>("skipped");       // characters named in the warning
     const QByteArray ab("ALPHA BETA ");
     const QByteArray anton("ANTON BERTA ");
-    QTest::newRow("AB") << QByteArray("AB") << QByteArray("AB") << ab << anton << QByteArray("1");
+    QTest::newRow("AB") << QByteArray("AB") << QByteArray("AB") << ab << anton << QByteArray("1") << 0;
     QTest::newRow("V in both") << QByteArray("V") << QByteArray("V") << QByteArray("VICTOR ") << QByteArray("VICTOR ")
-                               << QByteArray("0");
+                               << QByteArray("0") << 0;
     QTest::newRow("C and X") << QByteArray("CX") << QByteArray("CX") << QByteArray("CHARLIE X-RAY ")
-                             << QByteArray("C\xC4SAR XANTIPPE ") << QByteArray("1");
+                             << QByteArray("C\xC4SAR XANTIPPE ") << QByteArray("1") << 0;
     QTest::newRow("digit counted, not spelled")
-        << QByteArray("A1B") << QByteArray("A1B") << ab << anton << QByteArray("2");
+        << QByteArray("A1B") << QByteArray("A1B") << ab << anton << QByteArray("2") << 1;
     QTest::newRow("no rows") << QByteArray("ab\xC4\xDF") << QByteArray("ab\xC4\xDF") << QByteArray("") << QByteArray("")
-                             << QByteArray("3");
+                             << QByteArray("3") << 4;
     QTest::newRow("pane shorter than WorkText")
-        << QByteArray("ABC") << QByteArray("xy") << ab << anton << QByteArray("1");
+        << QByteArray("ABC") << QByteArray("xy") << ab << anton << QByteArray("1") << 0;
     QTest::newRow("pane longer than WorkText")
-        << QByteArray("AB") << QByteArray("AB  \r\n") << ab << anton << QByteArray("5");
+        << QByteArray("AB") << QByteArray("AB  \r\n") << ab << anton << QByteArray("5") << 0;
     QTest::newRow("empty pane keeps Edit2")
-        << QByteArray("AB") << QByteArray("") << QByteArray("") << QByteArray("") << QByteArray("77");
+        << QByteArray("AB") << QByteArray("") << QByteArray("") << QByteArray("") << QByteArray("77") << 0;
     QTest::newRow("40,000 letters") << QByteArray(40000, 'E') << QByteArray(40000, 'E')
                                     << QByteArray("ECHO ").repeated(40000) << QByteArray("EMIL ").repeated(40000)
-                                    << QByteArray("39999");
+                                    << QByteArray("39999") << 0;
 }
 
 void TestCodesWindow::spelling() {
@@ -298,6 +315,7 @@ void TestCodesWindow::spelling() {
     QFETCH(QByteArray, international);
     QFETCH(QByteArray, german);
     QFETCH(QByteArray, edit2);
+    QFETCH(int, skipped);
     AppFixture app;
     TForm1& f = *app.form1;
     SetState(app, T(workText), 9);
@@ -319,7 +337,7 @@ void TestCodesWindow::spelling() {
     ExpectSelectorLockedAndResetOn(f);
     for (QWidget* untouched : std::initializer_list<QWidget*>{f.Label2, f.Label3, f.Label4, f.Label5, f.StaticText2})
         QVERIFY2(untouched->isHidden(), qPrintable(untouched->objectName()));
-    QVERIFY(app.warnings.messages.isEmpty());
+    ExpectSkippedNamed(app.warnings.messages, skipped);
 }
 
 // ---- Teleprinter codes
@@ -360,27 +378,28 @@ void TestCodesWindow::teleprinter_data() {
     QTest::addColumn<int>("charCount");
     QTest::addColumn<QByteArray>("memo2");  // "alt" and hidden before the click
     QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("skipped");  // characters named in the warning
     const QByteArray hallo("HALLO WELT");
     QTest::newRow("CCITT-2 HALLO WELT") << "Button12" << hallo << 10
                                         << QByteArray("00101 11000 01001 01001 00011 00100 11001 10000 01001 00001 ")
-                                        << true;
+                                        << true << 0;
     QTest::newRow("mirrored HALLO WELT") << "Button7" << hallo << 10
                                          << QByteArray("10100 00011 10010 10010 11000 00100 10011 00001 10010 10000 ")
-                                         << true;
+                                         << true << 0;
     QTest::newRow("CCITT-1 HALLO WELT") << "Button13" << hallo << 10
                                         << QByteArray("01110 00100 11110 11110 00111 10000 10011 00010 11110 10101 ")
-                                        << true;
-    QTest::newRow("CCITT-2 A1") << "Button12" << QByteArray("A1") << 2 << QByteArray("11000 ") << true;
-    QTest::newRow("mirrored A1") << "Button7" << QByteArray("A1") << 2 << QByteArray("00011 ") << true;
-    QTest::newRow("CCITT-1 A1") << "Button13" << QByteArray("A1") << 2 << QByteArray("00100 00100 ") << true;
+                                        << true << 0;
+    QTest::newRow("CCITT-2 A1") << "Button12" << QByteArray("A1") << 2 << QByteArray("11000 ") << true << 1;
+    QTest::newRow("mirrored A1") << "Button7" << QByteArray("A1") << 2 << QByteArray("00011 ") << true << 1;
+    QTest::newRow("CCITT-1 A1") << "Button13" << QByteArray("A1") << 2 << QByteArray("00100 00100 ") << true << 0;
     for (const char* name : {"Button12", "Button7", "Button13"})
-        QTest::addRow("%s no groups", name) << name << QByteArray("b\xE4.\r\n") << 5 << QByteArray("") << true;
-    QTest::newRow("CCITT-2 digits only") << "Button12" << QByteArray("1234") << 4 << QByteArray("") << true;
+        QTest::addRow("%s no groups", name) << name << QByteArray("b\xE4.\r\n") << 5 << QByteArray("") << true << 3;
+    QTest::newRow("CCITT-2 digits only") << "Button12" << QByteArray("1234") << 4 << QByteArray("") << true << 4;
     QTest::newRow("pane longer than count")
-        << "Button12" << hallo << 5 << QByteArray("00101 11000 01001 01001 00011 ") << true;
+        << "Button12" << hallo << 5 << QByteArray("00101 11000 01001 01001 00011 ") << true << 0;
     QTest::newRow("pane shorter than count")
-        << "Button13" << QByteArray("AB") << 9 << QByteArray("00100 01001 ") << true;
-    QTest::newRow("count 0 leaves Memo2") << "Button7" << QByteArray("AB") << 0 << QByteArray("alt") << false;
+        << "Button13" << QByteArray("AB") << 9 << QByteArray("00100 01001 ") << true << 0;
+    QTest::newRow("count 0 leaves Memo2") << "Button7" << QByteArray("AB") << 0 << QByteArray("alt") << false << 0;
 }
 
 void TestCodesWindow::teleprinter() {
@@ -389,6 +408,7 @@ void TestCodesWindow::teleprinter() {
     QFETCH(int, charCount);
     QFETCH(QByteArray, memo2);
     QFETCH(bool, shown);
+    QFETCH(int, skipped);
     AppFixture app;
     TForm1& f = *app.form1;
     const TeleprinterButton& tb = TeleprinterNamed(button);
@@ -418,7 +438,7 @@ void TestCodesWindow::teleprinter() {
     QVERIFY(f.Label2->isVisible() && f.Label4->isVisible() && f.StaticText2->isVisible());
     QCOMPARE(f.Edit2->text(), Text("9"));
     ExpectSelectorLockedAndResetOn(f);
-    QVERIFY(app.warnings.messages.isEmpty());
+    ExpectSkippedNamed(app.warnings.messages, skipped);
 }
 
 void TestCodesWindow::teleprinterButtonsEnableEachOtherAndTakeThePane() {
@@ -853,6 +873,89 @@ void TestCodesWindow::editAfterPreparationIsConverted() {
     QCOMPARE(B(f.Memo2->text()), memo2);
     QCOMPARE(app.state.WorkText, Text("TSCHUESS"));
     QCOMPARE(app.state.CharCount, std::size_t(8));
+}
+
+// What a converter leaves out of an edited text is named once, after its
+// output is written; what it writes stays as it is.
+void TestCodesWindow::convertersNameWhatTheySkip_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("typed");    // after the cleaned "HALLO"
+    QTest::addColumn<QString>("warning");  // empty: none
+    const QString tip = QStringLiteral(
+        "\nTipp: \u201EEingabetext bereinigen\u201C macht kleine Buchstaben gro\u00DF und schreibt Umlaute und "
+        "\u00DF aus.");
+    const auto many = [&](int count, const QString& names) {
+        return QStringLiteral("%1 Zeichen haben keinen Code und wurden \u00FCbersprungen: %2").arg(count).arg(names) +
+               tip;
+    };
+    const auto one = [&](const QString& name) {
+        return QStringLiteral("1 Zeichen hat keinen Code und wurde \u00FCbersprungen: ") + name + tip;
+    };
+    const QString uebung = QStringLiteral(" \u00FCbung");
+    QTest::newRow("5x5, und mehr \u00FCbung")
+        << "Button1" << QStringLiteral(" und mehr \u00FCbung") << many(12, QStringLiteral("b d e g h m n r ..."));
+    QTest::newRow("5x5, a digit") << "Button1" << QStringLiteral(" 7") << one(QStringLiteral("7"));
+    QTest::newRow("5x5, cleaned text") << "Button1" << QString() << QString();
+    QTest::newRow("5x5, spaces and line breaks") << "Button1" << QStringLiteral("  \nAB\n") << QString();
+    QTest::newRow("6x6, digits have cells")
+        << "Button11" << QStringLiteral(" 42") + uebung << many(5, QStringLiteral("b g n u \u00FC"));
+    QTest::newRow("spelling") << "Button4" << uebung << many(5, QStringLiteral("b g n u \u00FC"));
+    QTest::newRow("CCITT-2") << "Button12" << QStringLiteral(" \u00C4!") << many(2, QStringLiteral("! \u00C4"));
+    QTest::newRow("CCITT-2 mirrored") << "Button7" << QStringLiteral(" \u00DF") << one(QStringLiteral("\u00DF"));
+    QTest::newRow("CCITT-1, digits have groups") << "Button13" << QStringLiteral(" 12 x") << one(QStringLiteral("x"));
+    // The character codes list every character.
+    QTest::newRow("ASCII listing") << "Button6" << uebung << QString();
+    QTest::newRow("text to binary") << "Button9" << uebung << QString();
+}
+
+void TestCodesWindow::convertersNameWhatTheySkip() {
+    QFETCH(QString, button);
+    QFETCH(QString, typed);
+    QFETCH(QString, warning);
+    AppFixture app;
+    TForm1& f = *app.form1;
+    app.setInput("Hallo");
+    AppFixture::click(f.BitBtn4);
+    QCOMPARE(f.Memo1->text(), Text("HALLO"));
+    f.Memo1->setFocus();
+    f.Memo1->moveCursor(QTextCursor::End);
+    for (const QChar c : typed) {
+        if (c == u'\n')
+            QTest::keyClick(f.Memo1, Qt::Key_Return);
+        else  // typed as a keyboard without that key types it
+            QTest::sendKeyEvent(QTest::Click, f.Memo1, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    const Text pane = f.Memo1->text();
+    QCOMPARE(platform::ToQString(pane),
+             QStringLiteral("HALLO") + QString(typed).replace(u'\n', QStringLiteral("\r\n")));
+    FIND_CHILD(platform::Button, b, f.GroupBox1, button);
+    b->setEnabled(true);
+    // The warning comes after the output: it sees the output pane filled.
+    struct AfterOutput : platform::Presenter {
+        TForm1* form = nullptr;
+        QStringList messages;
+        std::vector<Text> outputs;
+        void present(const QString& text) override {
+            messages << text;
+            outputs.push_back(form->Memo2->text());
+        }
+    } recorder;
+    recorder.form = &f;
+    platform::Presenter* const old = platform::SetWarningPresenter(&recorder);
+    f.Memo2->setText("alt");
+    AppFixture::click(b);
+    platform::SetWarningPresenter(old);
+    QCOMPARE(recorder.messages, warning.isEmpty() ? QStringList() : QStringList{warning});
+    if (!warning.isEmpty()) QCOMPARE(recorder.outputs.front(), f.Memo2->text());
+    // The outputs are those of the encoders on the whole edited text.
+    QCOMPARE(app.state.WorkText, pane);
+    if (button == QStringLiteral("Button1"))
+        QCOMPARE(f.Memo2->text(), lettrix::EncodePolybius5(pane, pane.size()));
+    else if (button == QStringLiteral("Button4"))
+        QCOMPARE(f.Memo2->text(), lettrix::SpellText(pane, pane.size()).first);
+    else if (button == QStringLiteral("Button12"))
+        QCOMPARE(f.Memo2->text(), lettrix::EncodeTeleprinter(pane, pane.size(), lettrix::TeleprinterCode::Ccitt2));
+    QVERIFY(f.Memo2->text() != Text("alt"));
 }
 
 QTEST_MAIN(TestCodesWindow)

@@ -106,9 +106,9 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(listing.toUtf8());
         }
-        const QString path = QFINDTESTDATA("form1_layout.txt");
+        const QString path = QStringLiteral(LETTRIX_SOURCE_DIR "/tests/app/form1_layout.txt");
         QFile golden(path);
-        QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("no form1_layout.txt")));
+        QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("no %1").arg(path)));
         const QStringList expected = QString::fromUtf8(golden.readAll()).split(u'\n');
         const QStringList actual = listing.split(u'\n');
         // The first line that differs, with the control it belongs to.

@@ -9,17 +9,20 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 
 #include "app_fixture.h"
 #include "charts/CodeTables.h"
 #include "platform/ClientScroller.h"
+#include "platform/Contrast.h"
 #include "platform/FocusRing.h"
 
 using lettrix::Text;
@@ -166,6 +169,10 @@ private slots:
     void fitIntoArea_data();
     void fitIntoArea();
     void smallWindowScrolls();
+    void windowsOpenInsideTheScreen();
+    void contrastRatio_data();
+    void contrastRatio();
+    void codeTablesClose();
     void focusRingOnEveryControl();
     void focusRingIsNoControlForScreenReaders();
 };
@@ -395,6 +402,97 @@ void TestKeyboardScreens::smallWindowScrolls() {
     QVERIFY(!scroller->horizontal()->isVisible() && !scroller->vertical()->isVisible());
     QCOMPARE(f.Panel1->pos(), QPoint(0, f.MenuHeight()));
     QCOMPARE(f.StatusBar1->pos(), QPoint(0, 864 + f.MenuHeight()));
+}
+
+// On whatever screen the test runs (the offscreen platform's screen file:
+// 1920 x 1080, and 1366 x 768 as a second ctest entry): the main window
+// opens with room for its title bar above it and its frame inside the
+// available area, its status bar and menu bar in sight; "Pictavo" opens
+// inside the area too, and each of its buttons comes into sight when it
+// takes the focus.
+void TestKeyboardScreens::windowsOpenInsideTheScreen() {
+    AppFixture app;
+    TForm1& f = *app.form1;
+    Activate(&f);
+    const QRect available = f.screen()->availableGeometry();
+    // The offscreen platform draws no frame: the title bar's room is left
+    // above the window all the same.
+    const QMargins frame = f.frameGeometry().size() == f.size() ? QMargins(0, 20, 0, 0) : QMargins();
+    QVERIFY2(available.contains(f.frameGeometry().marginsAdded(frame)),
+             qPrintable(QStringLiteral("%1 x %2 at %3, %4 on %5 x %6")
+                            .arg(f.frameGeometry().width())
+                            .arg(f.frameGeometry().height())
+                            .arg(f.frameGeometry().x())
+                            .arg(f.frameGeometry().y())
+                            .arg(available.width())
+                            .arg(available.height())));
+    const QRect inWindow(QPoint(0, 0), f.size());
+    QVERIFY(inWindow.contains(QRect(f.StatusBar1->mapTo(&f, QPoint(0, 0)), f.StatusBar1->size())));
+    QCOMPARE(f.MenuBar->pos(), QPoint(0, 0));
+    // The status bar stays in sight while the client area scrolls, and is
+    // not covered by a scroll bar.
+    auto* scroller = f.findChild<platform::ClientScroller*>();
+    QVERIFY(scroller != nullptr);
+    scroller->vertical()->setValue(scroller->vertical()->maximum());
+    QCOMPARE(f.StatusBar1->geometry().bottom(), f.height() - 1);
+    for (QScrollBar* bar : {scroller->horizontal(), scroller->vertical()})
+        QVERIFY(!bar->isVisible() || !bar->geometry().intersects(f.StatusBar1->geometry()));
+    if (!scroller->vertical()->isVisible()) QCOMPARE(f.StatusBar1->pos(), QPoint(0, 864 + f.MenuHeight()));
+
+    Clean(app, "Hallo");
+    AppFixture::click(f.Button2);
+    TForm2& g = *app.form2;
+    QVERIFY(g.isVisible());
+    Activate(&g);
+    QVERIFY(
+        available.contains(g.frameGeometry().marginsAdded(g.frameGeometry().size() == g.size() ? frame : QMargins())));
+    for (platform::BitBtn* button : g.findChildren<platform::BitBtn*>()) {
+        if (!button->isVisibleTo(&g)) continue;
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY2(QRect(QPoint(0, 0), g.size()).contains(QRect(button->mapTo(&g, QPoint(0, 0)), button->size())),
+                 qPrintable(button->objectName()));
+    }
+}
+
+void TestKeyboardScreens::contrastRatio_data() {
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("the same colour") << QColor(0x33, 0x33, 0x33) << QColor(0x33, 0x33, 0x33) << 1.0;
+    QTest::newRow("either order") << QColor(Qt::white) << QColor(0x76, 0x76, 0x76) << 4.54;
+    QTest::newRow("just short of 4.5") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
+    QTest::newRow("pure red on white") << QColor(Qt::red) << QColor(Qt::white) << 4.0;
+}
+
+void TestKeyboardScreens::contrastRatio() {
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, ratio);
+    QVERIFY2(std::abs(platform::ContrastRatio(a, b) - ratio) < 0.005,
+             qPrintable(QString::number(platform::ContrastRatio(a, b))));
+}
+
+// "Code-Tafeln" closes by its own button, which has a name for a screen
+// reader, as well as by Escape.
+void TestKeyboardScreens::codeTablesClose() {
+    AppFixture app;
+    TForm1& f = *app.form1;
+    auto* action = f.findChild<QAction*>(QStringLiteral("ActionTables"));
+    QVERIFY(action != nullptr);
+    action->trigger();
+    auto* tables = f.findChild<TCodeTables*>();
+    QVERIFY(tables != nullptr && tables->isVisible());
+    FIND_CHILD(QAbstractButton, close, tables, QStringLiteral("CloseTables"));
+    QCOMPARE(close->text(), QStringLiteral("&Schlie\u00DFen"));
+    QCOMPARE(close->accessibleName(), QStringLiteral("Code-Tafeln schlie\u00DFen"));
+    QVERIFY(close->isVisible());
+    AppFixture::click(close);
+    QVERIFY(!tables->isVisible());
+    action->trigger();
+    Activate(tables);
+    QTest::keyClick(tables, Qt::Key_Escape);
+    QVERIFY(!tables->isVisible());
 }
 
 // Tab through every control of every window: each, when it has the focus,

@@ -171,6 +171,15 @@ inline SkippedText FindSkipped(TextView text, const std::array<bool, 256>& write
     return {counter.count(), counter.Names(false, named)};
 }
 
+// `writes` with the bytes that only lay a text out taken as written: space,
+// tab, CR and LF. The windows' code listings are one line of codes with a
+// space after each, so an encoder there that leaves these out loses nothing
+// the user asked for; its warning names only the other characters.
+inline std::array<bool, 256> TakingLayout(std::array<bool, 256> writes) {
+    for (const unsigned char c : {' ', '\t', '\r', '\n'}) writes[c] = true;
+    return writes;
+}
+
 // The first `count` characters of `text`, or all of it when `count` is larger:
 // positions beyond the end of a text have no character.
 inline TextView Prefix(TextView text, std::size_t count) {

@@ -92,4 +92,17 @@ void EncodePolybius6(TextView text, std::size_t count, Text& accumulator) {
 Text DecodePolybius5(TextView text) { return Decode(Square5(), text); }
 Text DecodePolybius6(TextView text) { return Decode(Square6(), text); }
 
+namespace {
+
+std::array<bool, 256> WritesOf(TextView (*pair)(char)) {
+    std::array<bool, 256> writes{};
+    for (std::size_t b = 0; b < writes.size(); ++b) writes[b] = !pair(static_cast<char>(b)).empty();
+    return writes;
+}
+
+}  // namespace
+
+std::array<bool, 256> Polybius5Writes() { return WritesOf(&Polybius5Pair); }
+std::array<bool, 256> Polybius6Writes() { return WritesOf(&Polybius6Pair); }
+
 }  // namespace lettrix

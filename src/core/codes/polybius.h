@@ -2,6 +2,7 @@
 // Polybius squares 5 x 5 and 6 x 6: text to digit pairs and back.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "core/text.h"
@@ -19,6 +20,10 @@ inline constexpr TextView kPolybiusSquare6 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567
 // (J shares the cell of I); in 6 x 6 A-Z and 0-9.
 TextView Polybius5Pair(char c);
 TextView Polybius6Pair(char c);
+
+// Which bytes have a cell: true for a byte that gets a pair text.
+std::array<bool, 256> Polybius5Writes();
+std::array<bool, 256> Polybius6Writes();
 
 // The pair texts of the characters at positions 0 to count - 1 of `text`;
 // characters without a cell, and positions beyond the end, add nothing.
