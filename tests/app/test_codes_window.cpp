@@ -893,14 +893,14 @@ void TestCodesWindow::convertersNameWhatTheySkip_data() {
     };
     const QString uebung = QStringLiteral(" \u00FCbung");
     QTest::newRow("5x5, und mehr \u00FCbung")
-        << "Button1" << QStringLiteral(" und mehr \u00FCbung") << many(12, QStringLiteral("b d e g h m n r ..."));
+        << "Button1" << QStringLiteral(" und mehr \u00FCbung") << many(12, QStringLiteral("u n d m e h r \u00FC ..."));
     QTest::newRow("5x5, a digit") << "Button1" << QStringLiteral(" 7") << one(QStringLiteral("7"));
     QTest::newRow("5x5, cleaned text") << "Button1" << QString() << QString();
     QTest::newRow("5x5, spaces and line breaks") << "Button1" << QStringLiteral("  \nAB\n") << QString();
     QTest::newRow("6x6, digits have cells")
-        << "Button11" << QStringLiteral(" 42") + uebung << many(5, QStringLiteral("b g n u \u00FC"));
-    QTest::newRow("spelling") << "Button4" << uebung << many(5, QStringLiteral("b g n u \u00FC"));
-    QTest::newRow("CCITT-2") << "Button12" << QStringLiteral(" \u00C4!") << many(2, QStringLiteral("! \u00C4"));
+        << "Button11" << QStringLiteral(" 42") + uebung << many(5, QStringLiteral("\u00FC b u n g"));
+    QTest::newRow("spelling") << "Button4" << uebung << many(5, QStringLiteral("\u00FC b u n g"));
+    QTest::newRow("CCITT-2") << "Button12" << QStringLiteral(" \u00C4!") << many(2, QStringLiteral("\u00C4 !"));
     QTest::newRow("CCITT-2 mirrored") << "Button7" << QStringLiteral(" \u00DF") << one(QStringLiteral("\u00DF"));
     QTest::newRow("CCITT-1, digits have groups") << "Button13" << QStringLiteral(" 12 x") << one(QStringLiteral("x"));
     // The character codes list every character.

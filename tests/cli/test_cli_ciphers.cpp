@@ -85,10 +85,10 @@ TEST(CliCiphers, NotesOnStandardError) {
     const Case cases[] = {
         {{"enigma-machine"}, "Hallo, Welt 1", 0, "IDBDA AKGH\n", "2 Zeichen"},
         {{"enigma-machine"}, "A\tA\r\nA A", 0, "BDZG\n", ""},
-        {{"enigma-machine"}, "A\fA\vA", 0, "BDZ\n", "U+000B U+000C"},
+        {{"enigma-machine"}, "A\fA\vA", 0, "BDZ\n", "U+000C U+000B"},
         {{"enigma-machine"}, std::string("19\0!", 4), 1, "", "verschl\xC3\xBCsseln"},
         {{"enigma-machine"}, "", 1, "", "verschl\xC3\xBCsseln"},
-        {adfgx, "J\xC3\xA4ger 1918!", 0, "DDDGX FAD\n", "\"1\" \"8\" \"9\" \"\xC3\xA4\""},
+        {adfgx, "J\xC3\xA4ger 1918!", 0, "DDDGX FAD\n", "\"\xC3\xA4\" \"1\" \"9\" \"8\""},
         {adfgx, "ab\t\n", 0, "AADF\n", ""},
         {adfgx, "1918", 1, "", "4 Zeichen"},
         {adfgx, "\xC2\xA0", 1, "", "verschl\xC3\xBCsseln"},

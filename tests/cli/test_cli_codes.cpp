@@ -278,7 +278,7 @@ TEST(CliCodes, WrittenCodesBothWays) {
          0,
          ".- -... \n",
          "lettrix-cli morse: 4 Zeichen haben keinen Code und wurden \xC3\xBC"
-         "bersprungen: U+0009 \"~\" \"\xE2\x82\xAC\"\n"},
+         "bersprungen: \"~\" \"\xE2\x82\xAC\" U+0009\n"},
         {{"ccitt2"},
          "A1",
          0,
@@ -298,7 +298,7 @@ TEST(CliCodes, WrittenCodesBothWays) {
          0,
          "\n",
          "lettrix-cli polybius5: 5 Zeichen haben keinen Code und wurden \xC3\xBC"
-         "bersprungen: \" \" \"!\" \"1\" \"a\" \"b\"\n"},
+         "bersprungen: \"a\" \"b\" \" \" \"1\" \"!\"\n"},
         {{"polybius6"},
          "Z9z",
          0,
@@ -310,7 +310,7 @@ TEST(CliCodes, WrittenCodesBothWays) {
          0,
          "11000 00100 \n",
          "lettrix-cli ccitt2: 5 Zeichen haben keinen Code und wurden \xC3\xBC"
-         "bersprungen: \"1\" \"2\" \"b\" \"c\" Zeilenumbruch\n"},
+         "bersprungen: \"b\" \"1\" \"c\" \"2\" Zeilenumbruch\n"},
         {{"spell"},
          "A B\r\n",
          0,

@@ -582,6 +582,23 @@ TEST(SkipCounter, LineBreakCountsOnceWhereverTheBlocksAreCut) {
     EXPECT_EQ(FindSkipped("#\r\n", writes, 1).names, "# ...");
 }
 
+// The names follow the text, so that a short list shows what the user met
+// first: an umlaut late in the alphabet of bytes is not cut off behind a-z.
+TEST(SkipCounter, NamesInTheOrderTheyFirstAppear) {
+    std::array<bool, 256> capitals{};
+    for (char c = 'A'; c <= 'Z'; ++c) capitals[static_cast<unsigned char>(c)] = true;
+    capitals[' '] = true;
+    const TextView text = "HALLO und mehr \xFC"
+                          "bung";
+    EXPECT_EQ(FindSkipped(text, capitals).names, "u n d m e h r \xFC ...");
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        SkipCounter counter(capitals);
+        counter.Count(text.substr(0, cut));
+        counter.Count(text.substr(cut));
+        EXPECT_EQ(counter.Names(false, 10), "u n d m e h r \xFC b g") << cut;
+    }
+}
+
 // ---- Morse
 
 TEST(Morse, EncodeAndDecodeExamples) {

@@ -7,6 +7,7 @@
 // character. The output is sized exactly from the byte counts of the text.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -98,8 +99,14 @@ public:
 
     void Count(TextView block) {
         const ByteCounts counts = CountBytes(block);
-        for (std::size_t b = 0; b < 256; ++b)
-            if (!writes_[b]) skipped_[b] += counts[b];
+        for (std::size_t b = 0; b < 256; ++b) {
+            if (writes_[b] || counts[b] == 0) continue;
+            // Each byte is looked for once in the whole stream: where it first
+            // appears, so that the names follow the text.
+            if (first_[b] == kUnseen) first_[b] = offset_ + block.find(static_cast<char>(b));
+            skipped_[b] += counts[b];
+        }
+        offset_ += block.size();
         if (!lineBreaks_ || counts['\n'] == 0) {
             afterCr_ = !block.empty() ? block.back() == '\r' : afterCr_;
             return;
@@ -120,8 +127,9 @@ public:
         return total;
     }
 
-    // Each left-out character once, in the order of their bytes, then
-    // "Zeilenumbruch", at most `named` of them and " ..." after them; control
+    // Each left-out character once, in the order in which they first appear
+    // (so that a short list names what the user met first, umlauts included),
+    // then "Zeilenumbruch", at most `named` of them and " ..." after them; control
     // characters as "U+0009", the others as themselves or, `quoted`, in
     // double quotes.
     Text Names(bool quoted, int named = 8) const {
@@ -132,8 +140,14 @@ public:
             if (!names.empty()) names += ' ';
             names += name;
         };
-        for (std::size_t b = 0; b < 256; ++b) {
-            if (skipped_[b] == 0) continue;
+        std::array<unsigned char, 256> order{};
+        std::size_t seen = 0;
+        for (std::size_t b = 0; b < 256; ++b)
+            if (skipped_[b] != 0) order[seen++] = static_cast<unsigned char>(b);
+        std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(seen),
+                  [this](unsigned char x, unsigned char y) { return first_[x] < first_[y]; });
+        for (std::size_t i = 0; i < seen; ++i) {
+            const std::size_t b = order[i];
             if (b < 32 || b == 127) {
                 static constexpr char kHex[] = "0123456789ABCDEF";
                 const char code[] = {'U', '+', '0', '0', kHex[b >> 4], kHex[b & 15]};
@@ -155,6 +169,13 @@ private:
     std::array<bool, 256> writes_;
     bool lineBreaks_;  // neither CR nor LF is written
     ByteCounts skipped_{};
+    static constexpr std::size_t kUnseen = static_cast<std::size_t>(-1);
+    std::array<std::size_t, 256> first_ = [] {  // where each left-out byte first appears
+        std::array<std::size_t, 256> unseen{};
+        unseen.fill(kUnseen);
+        return unseen;
+    }();
+    std::size_t offset_ = 0;  // bytes counted so far
     std::size_t breaks_ = 0;
     bool afterCr_ = false;  // the last block ended with CR
 };
