@@ -29,6 +29,7 @@
 #include "core/graphic/picture_names.h"
 #include "core/graphic/sheet_text.h"
 #include "core/graphic/signal_tables.h"
+#include "core/messages.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/Handbuch.h"
@@ -326,8 +327,7 @@ QWidget* TCodeTables::signPage(int family) {
         // A character without a sign of this family says so, on the key and
         // to a screen reader.
         const bool signal = lettrix::HasOwnSign(family, c);
-        key->setAccessibleName(QStringLiteral("Zeichen %1").arg(CharacterName(c)) +
-                               (signal ? QString() : QStringLiteral(", kein Signal")));
+        key->setAccessibleName(Q(lettrix::messages::SpokenSign(c, signal)));
         QString caption = CharacterName(c);
         if (!code.empty()) caption += QStringLiteral("\n") + Trimmed(code);
         if (!signal) caption += QStringLiteral("\nkein Signal");

@@ -44,9 +44,42 @@ inline Text SkippedCharacters(std::size_t count, TextView characters) {
     return t;
 }
 
+// A character as a screen reader names it: "Zeichen \x84B\x93", a space
+// "Leerzeichen", CR or LF "Zeilenumbruch", a tab "Tabulator", another
+// control character "Steuerzeichen U+0002".
+inline Text SpokenCharacter(char c) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (c == ' ') return Text("Leerzeichen");
+    if (c == '\r' || c == '\n') return Text("Zeilenumbruch");
+    if (c == '\t') return Text("Tabulator");
+    if (b < 32 || b == 127) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        Text t("Steuerzeichen U+00");
+        t += kHex[b >> 4];
+        t += kHex[b & 15];
+        return t;
+    }
+    Text t("Zeichen \x84");
+    t += c;
+    t += '\x93';
+    return t;
+}
+
+// A cell of Pictavo's grid, or a key of the Code-Tafeln, as a screen reader
+// names it: the character, and ", kein Signal" where the cell shows that
+// the family has no sign for it.
+inline Text SpokenSign(char c, bool signal) {
+    Text t = SpokenCharacter(c);
+    if (!signal) t += ", kein Signal";
+    return t;
+}
+// A cell of the grid that shows no character (the placeholder).
+inline constexpr TextView kSpokenEmptyCell = "leer";
+
 // "Code eintragen" on characters the family (`family`, its title) has no
 // sign for: each named once, visibly, in the order given, at most five and
-// then how many more.
+// then how many more. A line break is given as '\n' (once for CR, LF and
+// CR LF alike) and named "Zeilenumbruch".
 inline Text NoSignInFamily(TextView family, const std::vector<char>& characters) {
     constexpr std::size_t kNamed = 5;
     const std::size_t named = characters.size() > kNamed ? kNamed : characters.size();
@@ -54,6 +87,10 @@ inline Text NoSignInFamily(TextView family, const std::vector<char>& characters)
     t += " hat kein Zeichen f\xFCr ";
     for (std::size_t i = 0; i < named; ++i) {
         if (i > 0) t += i + 1 == named && named == characters.size() ? " und " : ", ";
+        if (characters[i] == '\n') {
+            t += "Zeilenumbruch";
+            continue;
+        }
         t += '\x84';
         t += VisibleText(TextView(&characters[i], 1));
         t += '\x93';
@@ -63,7 +100,8 @@ inline Text NoSignInFamily(TextView family, const std::vector<char>& characters)
         t += DecimalText(characters.size() - named);
         t += " weitere";
     }
-    t += named == 1 ? ": an seiner Stelle steht der Platzhalter." : ": an ihrer Stelle steht der Platzhalter.";
+    t += characters.size() == 1 ? ": an seiner Stelle steht \x84kein Signal\x93."
+                                : ": an ihrer Stelle steht \x84kein Signal\x93.";
     return t;
 }
 

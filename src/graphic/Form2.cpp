@@ -64,6 +64,17 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+namespace {
+
+// A cell that shows no character: the placeholder, named so for a screen
+// reader (rather than by its file).
+void ShowEmpty(platform::PictureCell& cell, platform::PictureCache& pictures) {
+    cell.loadFromFile(lettrix::kPlaceholderPicture, pictures);
+    cell.setAccessibleName(platform::ToQString(lettrix::messages::kSpokenEmptyCell));
+}
+
+}  // namespace
+
 void TForm2::FormCreate() {
     for (int i = 0; i < lettrix::kPictureColumns; ++i) {
         auto* label = new platform::Label(GroupBox1);
@@ -86,7 +97,7 @@ void TForm2::FormCreate() {
             cell->setObjectName(QStringLiteral("CodeImage%1").arg(CellIndex));
             cell->setGeometry(21 + 61 * column, 35 + 65 * row, 59, 59);
             cell->show();
-            cell->loadFromFile(lettrix::kPlaceholderPicture, pictures);
+            ShowEmpty(*cell, pictures);
             ++CellIndex;
         }
     }
@@ -104,7 +115,7 @@ void TForm2::showFamily(int family) {
         platform::PictureCache pictures;
         for (CellIndex = 0; CellIndex < lettrix::kPictureCellCount; ++CellIndex)
             if (platform::PictureCell* cell = CodeImages[static_cast<std::size_t>(CellIndex)])
-                cell->loadFromFile(lettrix::kPlaceholderPicture, pictures);
+                ShowEmpty(*cell, pictures);
     }
     // Ready: the focus on "Code eintragen".
     BitBtn2->setFocus();
@@ -121,41 +132,51 @@ void TForm2::BitBtn2Click() {
     // asked for. Cells never created (a failed start-up) are left out.
     platform::PictureCache pictures;
     for (CellIndex = 0; CellIndex < lettrix::kPictureCellCount; ++CellIndex)
-        if (platform::PictureCell* cell = CodeImages[static_cast<std::size_t>(CellIndex)])
-            cell->loadFromFile(lettrix::kPlaceholderPicture, pictures);
+        if (platform::PictureCell* cell = CodeImages[static_cast<std::size_t>(CellIndex)]) ShowEmpty(*cell, pictures);
     const int family = state_.GraphicMode;
     if (family < lettrix::kFamilyFlags || family > lettrix::kFamilyMorse) return;
     // Any text the user edited: a small letter shows its capital's sign, a
     // sign of the code the picture set lacks is drawn, and a character
-    // without a sign in the family keeps the placeholder (unless the folder
-    // has a picture by its name), named once in a warning afterwards.
+    // without a sign in the family shows "kein Signal" (unless the folder
+    // has a picture by its name), named once in a warning afterwards; a line
+    // break (CR, LF or both) is named once. Each cell is named for a screen
+    // reader by its character.
     const lettrix::TextView text = lettrix::TextView(state_.WorkText).substr(0, lettrix::kPictureCellCount);
     std::vector<char> withoutSign;
     std::array<bool, 256> named{};
     std::array<QImage, 256> drawn;
+    std::array<QImage, 256> noSignal;
     for (CellIndex = 0; CellIndex < lettrix::kPictureCellCount; ++CellIndex) {
         platform::PictureCell* cell = CodeImages[static_cast<std::size_t>(CellIndex)];
         if (cell == nullptr) continue;
         if (static_cast<std::size_t>(CellIndex) >= text.size()) {
-            cell->loadFromFile(lettrix::kPlaceholderPicture, pictures);
+            ShowEmpty(*cell, pictures);
             continue;
         }
         const char c = text[static_cast<std::size_t>(CellIndex)];
         const lettrix::CellSign sign = lettrix::CellSignOf(family, c);
         const lettrix::Text name = lettrix::PictureName(family, lettrix::Byte(sign.character));
+        bool signal = true;
         if (sign.kind == lettrix::CellSignKind::Picture || platform::PictureFileExists(name)) {
             cell->loadFromFile(name, pictures);
+            // The picture set's own "kein Signal" (the flags' space and marks).
+            signal = sign.kind != lettrix::CellSignKind::Picture || lettrix::HasOwnSign(family, sign.character);
         } else if (sign.kind == lettrix::CellSignKind::OwnSign) {
             QImage& picture = drawn[lettrix::Byte(sign.character)];
             if (picture.isNull()) picture = signs::DrawSign(family, sign.character);
             cell->showDrawn(name, picture);
         } else {
-            if (!named[lettrix::Byte(c)]) {
-                named[lettrix::Byte(c)] = true;
-                withoutSign.push_back(c);
+            const char line = c == '\r' ? '\n' : c;
+            if (!named[lettrix::Byte(line)]) {
+                named[lettrix::Byte(line)] = true;
+                withoutSign.push_back(line);
             }
-            cell->loadFromFile(lettrix::kPlaceholderPicture, pictures);
+            QImage& picture = noSignal[lettrix::Byte(c)];
+            if (picture.isNull()) picture = signs::DrawNoSignal(family, c);
+            cell->showDrawn(name, picture);
+            signal = false;
         }
+        cell->setAccessibleName(platform::ToQString(lettrix::messages::SpokenSign(c, signal)));
     }
     shownFamily_ = family;
     shownText_ = lettrix::Text(text);

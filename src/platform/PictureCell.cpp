@@ -16,6 +16,7 @@
 
 #include "core/file_writer.h"
 #include "core/graphic/picture_names.h"
+#include "core/messages.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/PictureSource.h"
@@ -228,7 +229,11 @@ const QImage& PictureCache::load(lettrix::TextView builtName) {
     return pictures_.emplace(std::move(key), std::move(picture)).first->second;
 }
 
-PictureCell::PictureCell(QWidget* parent) : QWidget(parent) {}
+// Until its owner names it by what it shows, a cell is empty to a screen
+// reader too.
+PictureCell::PictureCell(QWidget* parent) : QWidget(parent) {
+    setAccessibleName(ToQString(lettrix::messages::kSpokenEmptyCell));
+}
 
 void PictureCell::loadFromFile(lettrix::TextView builtName) { setPicture(builtName, LoadBitmapFile(builtName)); }
 
@@ -239,8 +244,6 @@ void PictureCell::loadFromFile(lettrix::TextView builtName, PictureCache& cache)
 void PictureCell::setPicture(lettrix::TextView builtName, const QImage& picture) {
     picture_ = picture;
     pictureName_.assign(builtName);
-    // A screen reader names the cell by the picture it shows.
-    setAccessibleName(ToQString(builtName));
     update();
 }
 

@@ -44,6 +44,8 @@ private:
 class PictureCell : public QWidget {
     Q_OBJECT
 public:
+    // The cell's accessible name is "leer" until its owner names it by
+    // the character it shows: loading a picture leaves the name alone.
     explicit PictureCell(QWidget* parent);
 
     // Loads a picture by its built name; the cell's picture is replaced only

@@ -155,7 +155,10 @@ SignSheet::SignSheet(int family, lettrix::TextView text, SheetSettings settings)
     : family_(family), settings_(std::move(settings)) {
     settings_.title = TitleText(settings_.title);
     std::vector<lettrix::Text> names;
-    std::vector<char> painted;  // of a cell the sign painter draws
+    // Of a cell the sign painter draws: its sign, or "kein Signal".
+    constexpr char kPaintedSign = 1;
+    constexpr char kNoSignal = 2;
+    std::vector<char> painted;
     if (settings_.sheetText) {
         text_ = lettrix::Text(text);
         names.reserve(text.size());
@@ -166,7 +169,7 @@ SignSheet::SignSheet(int family, lettrix::TextView text, SheetSettings settings)
     } else {
         // The pictures "Code eintragen" shows for the text: a small letter
         // its capital's, a sign the picture set lacks drawn by the painter,
-        // a character without a sign of the family the placeholder, unless
+        // a character without a sign of the family "kein Signal", unless
         // the folder has a picture by the name in either case.
         const std::size_t count = std::min<std::size_t>(text.size(), lettrix::kPictureCellCount);
         text_.reserve(count);
@@ -176,8 +179,7 @@ SignSheet::SignSheet(int family, lettrix::TextView text, SheetSettings settings)
             const lettrix::CellSign sign = lettrix::CellSignOf(family, text[i]);
             lettrix::Text name = lettrix::PictureName(family, lettrix::Byte(sign.character));
             const bool file = sign.kind == lettrix::CellSignKind::Picture || PictureFileExists(name);
-            if (!file && sign.kind == lettrix::CellSignKind::NoSign) name = lettrix::Text(lettrix::kPlaceholderPicture);
-            painted[i] = !file && sign.kind == lettrix::CellSignKind::OwnSign ? 1 : 0;
+            painted[i] = file ? 0 : sign.kind == lettrix::CellSignKind::OwnSign ? kPaintedSign : kNoSignal;
             // The label names the sign shown, or the character without one.
             text_.push_back(sign.kind == lettrix::CellSignKind::NoSign ? text[i] : sign.character);
             names.push_back(std::move(name));
@@ -234,6 +236,10 @@ SignSheet::SignSheet(int family, lettrix::TextView text, SheetSettings settings)
             continue;
         }
         auto known = resolved.find(name);
+        if (!painted.empty() && painted[i] == kNoSignal) {
+            signs_.push_back(Sign{Sign::Kind::NoSignal, text_[i], {}, {}, {}});
+            continue;
+        }
         Sign sign = !painted.empty() && painted[i] != 0        ? paintedSign(text_[i])
                     : !name.empty() && known != resolved.end() ? known->second
                     : settings_.sheetText                      ? sheetSign(text_[i], name)
@@ -328,6 +334,7 @@ void SignSheet::paintSign(QPainter& p, const Sign& sign, const QRectF& target, b
         case Sign::Kind::Empty:
         case Sign::Kind::Gap: break;
         case Sign::Kind::Painted:
+        case Sign::Kind::NoSignal:
         case Sign::Kind::Placeholder: {
             // Braille drawn from the cells of the sign's place in the text.
             const bool braille = sign.kind == Sign::Kind::Painted && family_ == lettrix::kFamilyBraille;
@@ -336,8 +343,9 @@ void SignSheet::paintSign(QPainter& p, const Sign& sign, const QRectF& target, b
                 static thread_local std::map<std::tuple<int, int, int>, QImage> drawn;
                 const int which =
                     braille ? 256 + (sign.braille.count << 12 | sign.braille.cells[0] << 6 | sign.braille.cells[1])
-                    : sign.kind == Sign::Kind::Painted ? static_cast<unsigned char>(sign.character)
-                                                       : -1;
+                    : sign.kind == Sign::Kind::Painted  ? static_cast<unsigned char>(sign.character)
+                    : sign.kind == Sign::Kind::NoSignal ? -2
+                                                        : -1;
                 const auto key = std::make_tuple(family_, which, pixels.width());
                 auto it = drawn.find(key);
                 if (it == drawn.end()) {
@@ -347,6 +355,8 @@ void SignSheet::paintSign(QPainter& p, const Sign& sign, const QRectF& target, b
                              .emplace(key, Checked(braille ? signs::DrawBrailleSign(sign.braille, side)
                                                    : sign.kind == Sign::Kind::Painted
                                                        ? signs::DrawSign(family_, sign.character, side, false)
+                                                   : sign.kind == Sign::Kind::NoSignal
+                                                       ? signs::DrawNoSignal(family_, sign.character, side, false)
                                                        : signs::DrawPlaceholder(side)))
                              .first;
                 }
@@ -359,6 +369,8 @@ void SignSheet::paintSign(QPainter& p, const Sign& sign, const QRectF& target, b
                     signs::PaintBrailleSign(p, sign.braille);
                 else if (sign.kind == Sign::Kind::Painted)
                     signs::PaintSign(p, family_, sign.character, false);
+                else if (sign.kind == Sign::Kind::NoSignal)
+                    signs::PaintNoSignal(p, family_, sign.character, false);
                 else
                     signs::PaintPlaceholder(p);
                 p.restore();

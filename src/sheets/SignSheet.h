@@ -88,8 +88,10 @@ private:
 
     struct Sign {
         // Empty: a character without a sign (a frame alone); Gap: the space
-        // between words of a sheet text (nothing at all).
-        enum class Kind { Painted, Placeholder, Bitmap, Empty, Gap } kind = Kind::Placeholder;
+        // between words of a sheet text (nothing at all); NoSignal: a
+        // character of the grid's text the family has no sign for, drawn as
+        // "kein Signal" like the grid's cell.
+        enum class Kind { Painted, Placeholder, Bitmap, Empty, Gap, NoSignal } kind = Kind::Placeholder;
         char character = 0;  // of a painted sign
         // A painted Braille sign: its cells in the sign's place in the text
         // (the number sign only before the first digit of a number, the

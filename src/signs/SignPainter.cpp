@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/codes/morse.h"
+#include "core/cp1252.h"
 #include "core/graphic/picture_names.h"
 #include "core/graphic/sheet_text.h"
 #include "core/graphic/signal_tables.h"
@@ -23,6 +24,16 @@ const QColor kInk(0x10, 0x10, 0x10);
 const QColor kOutline(0x40, 0x40, 0x40);
 
 constexpr double kSize = kPictureSize;
+
+// The ground of each family's pictures.
+QColor FamilyBackground(int family) {
+    switch (family) {
+        case lettrix::kFamilyFlags: return QColor(0xEE, 0xF2, 0xF6);
+        case lettrix::kFamilySemaphore: return QColor(0xF3, 0xF1, 0xE8);
+        case lettrix::kFamilyBraille: return QColor(0xFB, 0xFA, 0xF4);
+        default: return Qt::white;
+    }
+}
 
 void Canvas(QPainter& p, const QColor& background) { p.fillRect(QRectF(0, 0, kSize, kSize), background); }
 
@@ -234,7 +245,7 @@ void DrawStaff(QPainter& p) {
 }
 
 void PaintFlag(QPainter& p, char c) {
-    const QColor background(0xEE, 0xF2, 0xF6);
+    const QColor background = FamilyBackground(lettrix::kFamilyFlags);
     const auto design = sig::SignalFlagFor(c);
     if (!design) {
         PaintNoSignal(p, background);
@@ -312,7 +323,7 @@ void DrawSignaller(QPainter& p, QPointF origin, double scale, const sig::Semapho
 }
 
 void PaintSemaphore(QPainter& p, char c) {
-    const QColor background(0xF3, 0xF1, 0xE8);
+    const QColor background = FamilyBackground(lettrix::kFamilySemaphore);
     const auto pose = sig::SemaphoreFor(c);
     if (!pose) {
         PaintNoSignal(p, background);
@@ -362,7 +373,7 @@ void DrawBrailleSign(QPainter& p, const sig::BrailleSign& sign, double y) {
 }
 
 void PaintBraille(QPainter& p, char c, double y) {
-    Canvas(p, QColor(0xFB, 0xFA, 0xF4));
+    Canvas(p, FamilyBackground(lettrix::kFamilyBraille));
     if (const auto sign = sig::BrailleFor(c))
         DrawBrailleSign(p, *sign, y);
     else if (lettrix::HasOwnSign(lettrix::kFamilyBraille, c))
@@ -379,7 +390,7 @@ void PaintBraille(QPainter& p, char c, double y) {
 // every element and gap alike, so that it keeps a margin to the frame. `y`
 // is the middle of the sign. Every sign of the program's Morse table.
 void PaintMorse(QPainter& p, char c, double y) {
-    Canvas(p, Qt::white);
+    Canvas(p, FamilyBackground(lettrix::kFamilyMorse));
     const lettrix::TextView code = c == ' ' ? lettrix::TextView() : lettrix::MorseSign(c);
     double units = 0;  // the sign's length in dots
     for (char s : code) units += s == '.' ? 1 : 3;
@@ -403,7 +414,25 @@ void PaintMorse(QPainter& p, char c, double y) {
 
 }  // namespace
 
-QString CharacterLabel(char c) { return c == ' ' ? QString(QChar(0x2423)) : QString(QChar(c)); }
+QString CharacterLabel(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == ' ') return QString(QChar(0x2423));
+    // A line break as the return arrow, another control character as its
+    // control picture: the character itself would show nothing.
+    if (c == '\r' || c == '\n') return QString(QChar(0x21B5));
+    if (b < 32) return QString(QChar(0x2400 + b));
+    if (b == 127) return QString(QChar(0x2421));
+    return QString(QChar(static_cast<char16_t>(lettrix::Cp1252ToUnicode(b))));
+}
+
+void PaintNoSignal(QPainter& p, int family, char c, bool cornerLabel) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    PaintNoSignal(p, FamilyBackground(family));
+    if (cornerLabel) DrawCornerLabel(p, c);
+    p.restore();
+}
 
 void PaintSign(QPainter& p, int family, char c, bool cornerLabel) {
     p.save();
@@ -424,7 +453,7 @@ void PaintSign(QPainter& p, int family, char c, bool cornerLabel) {
 void PaintBrailleSign(QPainter& p, const lettrix::signal_codes::BrailleSign& sign) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    Canvas(p, QColor(0xFB, 0xFA, 0xF4));
+    Canvas(p, FamilyBackground(lettrix::kFamilyBraille));
     DrawBrailleSign(p, sign, kSize / 2.0);
     p.restore();
 }
@@ -458,6 +487,10 @@ QImage DrawSign(int family, char c, int size, bool cornerLabel) {
 
 QImage DrawBrailleSign(const lettrix::signal_codes::BrailleSign& sign, int size) {
     return Draw(size, [&](QPainter& p) { PaintBrailleSign(p, sign); });
+}
+
+QImage DrawNoSignal(int family, char c, int size, bool cornerLabel) {
+    return Draw(size, [&](QPainter& p) { PaintNoSignal(p, family, c, cornerLabel); });
 }
 
 QImage DrawPlaceholder(int size) {

@@ -30,15 +30,23 @@ void PaintSign(QPainter& p, int family, char c, bool cornerLabel = true);
 void PaintBrailleSign(QPainter& p, const lettrix::signal_codes::BrailleSign& sign);
 QImage DrawBrailleSign(const lettrix::signal_codes::BrailleSign& sign, int size);
 
+// "kein Signal" on the family's ground: what a cell shows for a character
+// the family has no sign for (the flags' space and marks among the pictures,
+// any other character of an edited text), with the character in the corner
+// label as PaintSign draws it.
+void PaintNoSignal(QPainter& p, int family, char c, bool cornerLabel = true);
+
 // The placeholder: a neutral, empty frame.
 void PaintPlaceholder(QPainter& p);
 
 // The sign as a picture of size x size pixels (RGB32).
 QImage DrawSign(int family, char c, int size = kPictureSize, bool cornerLabel = true);
+QImage DrawNoSignal(int family, char c, int size = kPictureSize, bool cornerLabel = true);
 QImage DrawPlaceholder(int size = kPictureSize);
 
 // The character as the corner label and captions show it (the space as an
-// open box).
+// open box, a line break as a return arrow, another control character as
+// its control picture).
 QString CharacterLabel(char c);
 
 }  // namespace signs

@@ -377,7 +377,7 @@ void TestForm1::everyControlHasAnAccessibleName() {
     QVERIFY(iface != nullptr);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Eingabetext bereinigen"));
     QCOMPARE(f.BitBtn4->objectName(), QStringLiteral("BitBtn4"));
-    QCOMPARE(app.form2->CodeImages[0]->accessibleName(), QStringLiteral("flag0.bmp"));
+    QCOMPARE(app.form2->CodeImages[0]->accessibleName(), QStringLiteral("leer"));
     QCOMPARE(app.form2->BitBtn2->accessibleName(), QStringLiteral("Code eintragen"));
 }
 

@@ -403,34 +403,47 @@ void TestGraphicWindow::editedTextTakesEveryCharacter_data() {
     QTest::addColumn<int>("family");
     QTest::addColumn<QByteArray>("work");
     QTest::addColumn<Names>("first");
-    QTest::addColumn<QByteArray>("drawn");  // the character drawn in a cell, '-' for a file
+    // Each cell of the text: '-' a file, '*' "kein Signal" for the text's
+    // character, else the sign drawn for that character.
+    QTest::addColumn<QByteArray>("drawn");
     QTest::addColumn<QString>("warning");
+    // The cells' names for a screen reader (none given: not checked); the
+    // cells after the text are "leer".
+    QTest::addColumn<QStringList>("spoken");
     auto warning = [](int family, const QString& names, bool one = false) {
         const char* titles[] = {"Flaggenzeichen", "Signalgast-Code", "Braille-Schrift", "MORSE-Code"};
-        return QStringLiteral("%1 hat kein Zeichen f\u00FCr %2: an %3 Stelle steht der Platzhalter.")
+        return QStringLiteral("%1 hat kein Zeichen f\u00FCr %2: an %3 Stelle steht \u201Ekein Signal\u201C.")
             .arg(QString::fromLatin1(titles[family - 1]), names,
                  one ? QStringLiteral("seiner") : QStringLiteral("ihrer"));
     };
+    auto sign = [](const char* c) { return QStringLiteral("Zeichen \u201E%1\u201C").arg(QString::fromUtf8(c)); };
+    const QString noSignal = QStringLiteral(", kein Signal");
+    const QString lineBreak = QStringLiteral("Zeilenumbruch, kein Signal");
     const char* prefixes[] = {"flag", "wink", "braille", "morse"};
     for (int family = 1; family <= 4; ++family) {
         const QByteArray p = prefixes[family - 1];
         const QByteArray space = family == 4 ? "morse .bmp" : p + "@.bmp";
         const Names ab{p + "a.bmp", p + "b.bmp", space};
+        const QStringList spokenAb{
+            sign("A"), sign("B"),
+            family == 1 ? QStringLiteral("Leerzeichen, kein Signal") : QStringLiteral("Leerzeichen")};
         QTest::addRow("AB cd, %s", p.constData())
-            << family << QByteArray("AB cd") << ab + Names{p + "c.bmp", p + "d.bmp"} << QByteArray("-----")
-            << QString();
+            << family << QByteArray("AB cd") << ab + Names{p + "c.bmp", p + "d.bmp"} << QByteArray("-----") << QString()
+            << spokenAb + QStringList{sign("c"), sign("d")};
         if (family <= 2) {
             QTest::addRow("AB AeOe, %s", p.constData())
-                << family << QByteArray("AB \xC4\xD6") << ab + Names{"flag0.bmp", "flag0.bmp"} << QByteArray("-----")
-                << warning(family, QStringLiteral("\u201E\u00C4\u201C und \u201E\u00D6\u201C"));
+                << family << QByteArray("AB \xC4\xD6") << ab + Names{p + "\xE4.bmp", p + "\xF6.bmp"}
+                << QByteArray("---**") << warning(family, QStringLiteral("\u201E\u00C4\u201C und \u201E\u00D6\u201C"))
+                << spokenAb + QStringList{sign("\u00C4") + noSignal, sign("\u00D6") + noSignal};
             QTest::addRow("AB sz!, %s", p.constData())
-                << family << QByteArray("AB \xDF!") << ab + Names{"flag0.bmp", "flag0.bmp"} << QByteArray("-----")
-                << warning(family, QStringLiteral("\u201E\u00DF\u201C und \u201E!\u201C"));
+                << family << QByteArray("AB \xDF!") << ab + Names{p + "\xFF.bmp", p + "A.bmp"} << QByteArray("---**")
+                << warning(family, QStringLiteral("\u201E\u00DF\u201C und \u201E!\u201C"))
+                << spokenAb + QStringList{sign("\u00DF") + noSignal, sign("!") + noSignal};
         } else {
             // Braille and Morse have signs for the umlauts and sharp s.
             QTest::addRow("AB AeOe, %s", p.constData())
                 << family << QByteArray("AB \xC4\xD6") << ab + Names{p + "\xE4.bmp", p + "\xF6.bmp"}
-                << QByteArray("---\xC4\xD6") << QString();
+                << QByteArray("---\xC4\xD6") << QString() << spokenAb + QStringList{sign("\u00C4"), sign("\u00D6")};
         }
     }
     // Braille has the exclamation mark (its name would be brailleA.bmp),
@@ -438,26 +451,40 @@ void TestGraphicWindow::editedTextTakesEveryCharacter_data() {
     QTest::newRow("AB sz!, braille") << 3 << QByteArray("AB \xDF!")
                                      << Names{"braillea.bmp", "brailleb.bmp", "braille@.bmp", "braille\xFF.bmp",
                                               "brailleA.bmp"}
-                                     << QByteArray("---\xDF!") << QString();
+                                     << QByteArray("---\xDF!") << QString() << QStringList();
     QTest::newRow("AB sz!, morse") << 4 << QByteArray("AB \xDF!")
-                                   << Names{"morsea.bmp", "morseb.bmp", "morse .bmp", "morse\xFF.bmp", "flag0.bmp"}
-                                   << QByteArray("---\xDF-") << warning(4, QStringLiteral("\u201E!\u201C"), true);
-    // Small umlauts are their capitals; line breaks have no sign.
+                                   << Names{"morsea.bmp", "morseb.bmp", "morse .bmp", "morse\xFF.bmp", "morse!.bmp"}
+                                   << QByteArray("---\xDF*") << warning(4, QStringLiteral("\u201E!\u201C"), true)
+                                   << QStringList{sign("A"), sign("B"), QStringLiteral("Leerzeichen"), sign("\u00DF"),
+                                                  sign("!") + noSignal};
+    // Small umlauts are their capitals; a line break has no sign: a cell
+    // each for CR and LF, one name in the warning.
     QTest::newRow("small umlauts, line breaks")
-        << 3 << QByteArray("\xE4\xF6\xFC\r\n\xE4")
-        << Names{"braille\xE4.bmp", "braille\xF6.bmp", "braille\xFC.bmp", "flag0.bmp", "flag0.bmp", "braille\xE4.bmp"}
-        << QByteArray("\xC4\xD6\xDC--\xC4") << warning(3, QStringLiteral("\u201E^M\u201C und \u201E^J\u201C"));
+        << 3 << QByteArray("\xE4\xF6\xFC\r\n\xE4") << Names{"braille\xE4.bmp", "braille\xF6.bmp", "braille\xFC.bmp",
+                                                            "braille-.bmp",    "braille*.bmp",    "braille\xE4.bmp"}
+        << QByteArray("\xC4\xD6\xDC**\xC4") << warning(3, QStringLiteral("Zeilenumbruch"), true)
+        << QStringList{sign("\u00E4"), sign("\u00F6"), sign("\u00FC"), lineBreak, lineBreak, sign("\u00E4")};
+    QTest::newRow("lone CR, lone LF, CR LF under flags")
+        << 1 << QByteArray("A\rB\n\xDF\r\n")
+        << Names{"flaga.bmp", "flag-.bmp", "flagb.bmp", "flag*.bmp", "flag\xFF.bmp", "flag-.bmp", "flag*.bmp"}
+        << QByteArray("-*-****") << warning(1, QStringLiteral("Zeilenumbruch und \u201E\u00DF\u201C"))
+        << QStringList{sign("A"), lineBreak, sign("B"), lineBreak, sign("\u00DF") + noSignal, lineBreak, lineBreak};
     // Names no file can carry (LF gives the asterisk, 2 the quote): not
     // asked for.
     QTest::newRow("LF and 2 under flags")
-        << 1 << QByteArray("A\nA\x02") << Names{"flaga.bmp", "flag0.bmp", "flaga.bmp"} << QByteArray("----")
-        << warning(1, QStringLiteral("\u201E^J\u201C und \u201E^B\u201C"));
+        << 1 << QByteArray("A\nA\x02") << Names{"flaga.bmp", "flag*.bmp", "flaga.bmp", "flag\".bmp"}
+        << QByteArray("-*-*") << warning(1, QStringLiteral("Zeilenumbruch und \u201E^B\u201C"))
+        << QStringList{sign("A"), lineBreak, sign("A"), QStringLiteral("Steuerzeichen U+0002, kein Signal")};
     // Many without a sign: each once, the first five by name.
     QTest::newRow("many without a sign")
-        << 1 << QByteArray("A\x80$%&#\x80*+<>") << Names{"flaga.bmp"} + Names(10, "flag0.bmp") << QByteArray(11, '-')
+        << 1 << QByteArray("A\x80$%&#\x80*+<>")
+        << Names{"flaga.bmp",    "flag\xA0.bmp", "flagD.bmp", "flagE.bmp",  "flagF.bmp", "flagC.bmp",
+                 "flag\xA0.bmp", "flagJ.bmp",    "flagK.bmp", "flag\\.bmp", "flag^.bmp"}
+        << QByteArray("-") + QByteArray(10, '*')
         << warning(
                1, QStringLiteral("\u201E\u20AC\u201C, \u201E$\u201C, \u201E%\u201C, \u201E&\u201C, \u201E#\u201C und 4 "
-                                 "weitere"));
+                                 "weitere"))
+        << QStringList();
 }
 
 void TestGraphicWindow::editedTextTakesEveryCharacter() {
@@ -466,6 +493,7 @@ void TestGraphicWindow::editedTextTakesEveryCharacter() {
     QFETCH(Names, first);
     QFETCH(QByteArray, drawn);
     QFETCH(QString, warning);
+    QFETCH(QStringList, spoken);
     PictureFolder folder;
     folder.picture("flag0.bmp");
     for (int f = lettrix::kFamilyFlags; f <= lettrix::kFamilyMorse; ++f)
@@ -479,12 +507,24 @@ void TestGraphicWindow::editedTextTakesEveryCharacter() {
     Fill(app, work.toStdString(), family);
     QVERIFY2(app.errors.messages.isEmpty(), qPrintable(app.errors.messages.join(u'|')));
     QCOMPARE(CellNames(*app.form2), Grid(first));
+    QCOMPARE(drawn.size(), work.size());
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         const platform::PictureCell* cell = app.form2->CodeImages[static_cast<std::size_t>(i)];
         if (drawn[i] == '-')
             QCOMPARE(cell->picture().pixelColor(30, 30), ColourOf(cell->pictureName()));
+        else if (drawn[i] == '*')
+            QCOMPARE(cell->picture(), signs::DrawNoSignal(family, work[i]));
         else
             QCOMPARE(cell->picture(), signs::DrawSign(family, drawn[i]));
+    }
+    // The unused cells keep the placeholder's file.
+    for (std::size_t i = static_cast<std::size_t>(work.size()); i < app.form2->CodeImages.size(); ++i)
+        QCOMPARE(app.form2->CodeImages[i]->picture().pixelColor(30, 30), ColourOf("flag0.bmp"));
+    if (!spoken.isEmpty()) {
+        QStringList names;
+        for (const platform::PictureCell* cell : app.form2->CodeImages) names << cell->accessibleName();
+        while (spoken.size() < names.size()) spoken << QStringLiteral("leer");
+        QCOMPARE(names, spoken);
     }
     QCOMPARE(app.warnings.messages, warning.isEmpty() ? QStringList() : QStringList{warning});
     QCOMPARE(app.form2->CellIndex, 312);

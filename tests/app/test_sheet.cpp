@@ -783,8 +783,9 @@ private slots:
     // The sheet of a grid filled from an edited text shows what the grid
     // shows: a small letter as its capital, a sign the picture set lacks
     // drawn (Braille and Morse have the umlauts, Braille the exclamation
-    // mark), the placeholder for a character without a sign; from the
-    // window's buttons as from the sheet itself.
+    // mark), "kein Signal" for a character without a sign, as the grid's
+    // cell (not the placeholder of an unused cell); from the window's buttons
+    // as from the sheet itself.
     void sheetOfAnEditedText() {
         PictureFolder folder;
         for (int family = lettrix::kFamilyFlags; family <= lettrix::kFamilyMorse; ++family)
@@ -793,7 +794,7 @@ private slots:
         const int side = Px(lettrix::kSheetSign, 300);
         for (int family = lettrix::kFamilyFlags; family <= lettrix::kFamilyMorse; ++family) {
             auto expected = [&](char c) {
-                if (c == 0) return signs::DrawPlaceholder(side);
+                if (c == 0) return signs::DrawNoSignal(family, '!', side, false);
                 if (family == lettrix::kFamilyBraille)
                     return signs::DrawBrailleSign(lettrix::SheetBrailleSigns(TextView(&c, 1))[0], side);
                 return signs::DrawSign(family, c, side, false);
