@@ -4,8 +4,8 @@
 #include <png.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {

@@ -587,8 +587,7 @@ QString SignSheet::documentTitle() const {
 }
 
 QByteArray SheetPageMark(const QString& path, int page) {
-    return QFile::encodeName(QFileInfo(path).fileName()).toPercentEncoding(" ") + ", Seite " +
-           QByteArray::number(page);
+    return QFile::encodeName(QFileInfo(path).fileName()).toPercentEncoding(" ") + ", Seite " + QByteArray::number(page);
 }
 
 namespace {

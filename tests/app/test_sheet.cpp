@@ -433,9 +433,11 @@ private slots:
             QString notice;
             QCOMPARE(one.write(QStringLiteral("x.") + suffix, &notice), QStringList{QStringLiteral("x.") + suffix});
             for (auto it = others.cbegin(); it != others.cend(); ++it) QCOMPARE(contents(it.key()), it.value());
-            QCOMPARE(notice, QStringLiteral("Seiten eines \u00E4lteren Bogens k\u00F6nnen \u00FC"
-                                            "brig sein: \u201Ex-2.%1\u201C ist nicht als Seite dieses Bogens erkennbar und bleibt.")
-                                 .arg(suffix));
+            QCOMPARE(
+                notice,
+                QStringLiteral("Seiten eines \u00E4lteren Bogens k\u00F6nnen \u00FC"
+                               "brig sein: \u201Ex-2.%1\u201C ist nicht als Seite dieses Bogens erkennbar und bleibt.")
+                    .arg(suffix));
 
             // An older set of three pages of this program's: shortened to
             // one, without a word.
