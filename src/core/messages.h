@@ -105,10 +105,12 @@ inline Text NoSignInFamily(TextView family, const std::vector<char>& characters)
     return t;
 }
 
-// A sheet's page files that follow its last page and are no page of this
-// program's: they stay, named in place of %1.
-inline constexpr TextView kOlderPagesMayRemain = "Seiten eines \xE4lteren Bogens k\xF6nnen \xFC"
-                                                 "brig sein: \x84%1\x93 ist keine Seite von Lettrix und bleibt.";
+// A file by the name of a sheet's next page that is not marked as that page
+// of the sheet's set (another program's file, a sheet of its own, a page of
+// another set): it stays, named in place of %1.
+inline constexpr TextView kOlderPagesMayRemain =
+    "Seiten eines \xE4lteren Bogens k\xF6nnen \xFC"
+    "brig sein: \x84%1\x93 ist nicht als Seite dieses Bogens erkennbar und bleibt.";
 // The same for a page of this program's that cannot be removed; the reason
 // in place of %2.
 inline constexpr TextView kOlderPageNotRemoved = "Seiten eines \xE4lteren Bogens k\xF6nnen \xFC"

@@ -5,14 +5,17 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
 namespace {
 
-// The mark of the program's pages: a tEXt chunk, keyword and text.
-constexpr char kMarkKeyword[] = "Software";
-constexpr char kMarkText[] = "Lettrix";
+// The marks of the program's pages, tEXt chunks: the program, and the
+// page's place in its set (keyword of its own, the text given).
+constexpr char kSoftwareKeyword[] = "Software";
+constexpr char kSoftwareText[] = "Lettrix";
+constexpr char kPageKeyword[] = "Lettrix-Bogen";
 
 // libpng's failures end in a jump back to WriteRows, without a word on
 // standard error: the caller tells the user why.
@@ -28,18 +31,22 @@ void FlushNothing(png_structp) {}
 
 // libpng reports errors by longjmp; nothing with a destructor may live
 // between setjmp and the calls that can fail, so the rows are written here.
-bool WriteRows(png_structp png, png_infop info, const QImage& image, int dpi) {
+bool WriteRows(png_structp png, png_infop info, const QImage& image, int dpi, const QByteArray& pageMark) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
     png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
-    png_text mark{};
-    mark.compression = PNG_TEXT_COMPRESSION_NONE;
-    mark.key = const_cast<png_charp>(kMarkKeyword);
-    mark.text = const_cast<png_charp>(kMarkText);
-    mark.text_length = sizeof kMarkText - 1;
-    png_set_text(png, info, &mark, 1);
+    png_text marks[2]{};
+    marks[0].compression = PNG_TEXT_COMPRESSION_NONE;
+    marks[0].key = const_cast<png_charp>(kSoftwareKeyword);
+    marks[0].text = const_cast<png_charp>(kSoftwareText);
+    marks[0].text_length = sizeof kSoftwareText - 1;
+    marks[1].compression = PNG_TEXT_COMPRESSION_NONE;
+    marks[1].key = const_cast<png_charp>(kPageKeyword);
+    marks[1].text = const_cast<png_charp>(pageMark.constData());
+    marks[1].text_length = static_cast<std::size_t>(pageMark.size());
+    png_set_text(png, info, marks, 2);
     png_set_filter(png, 0, PNG_FILTER_UP);
     png_set_compression_level(png, 1);
     png_write_info(png, info);
@@ -62,10 +69,10 @@ std::uint32_t BigEndian32(const QByteArray& b, qsizetype at) {
 
 }  // namespace
 
-bool HasLettrixMark(const QByteArray& head) {
+bool HasPageMark(const QByteArray& head, const QByteArray& pageMark) {
     static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
     if (!head.startsWith(signature)) return false;
-    const QByteArray mark = QByteArray(kMarkKeyword) + '\0' + QByteArray(kMarkText);
+    const QByteArray mark = QByteArray(kPageKeyword) + '\0' + pageMark;
     // The chunks one by one: length, type, data, CRC; the mark stands before
     // the first image data.
     qsizetype at = signature.size();
@@ -81,7 +88,7 @@ bool HasLettrixMark(const QByteArray& head) {
     return false;
 }
 
-bool WriteFastPng(const QImage& source, lettrix::FileWriter& file, int dpi) {
+bool WriteFastPng(const QImage& source, lettrix::FileWriter& file, int dpi, const QByteArray& pageMark) {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGB32 rows are handed to libpng as B, G, R, X");
     const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_RGB888
                              ? source
@@ -93,7 +100,7 @@ bool WriteFastPng(const QImage& source, lettrix::FileWriter& file, int dpi) {
     bool ok = info != nullptr;
     if (ok) {
         png_set_write_fn(png, &file, WriteToFile, FlushNothing);
-        ok = WriteRows(png, info, image, dpi);
+        ok = WriteRows(png, info, image, dpi, pageMark);
     }
     png_destroy_write_struct(&png, &info);
     // Not the file: libpng or the image ran out of memory.

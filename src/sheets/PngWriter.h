@@ -14,14 +14,16 @@
 namespace platform {
 
 // Writes an RGB32 or RGB888 image as an 8-bit RGB PNG with its resolution
-// and the program's mark (a text chunk "Software": "Lettrix" before the
-// image data) into `file` (opened when it is not yet), neither finished nor committed.
+// and the program's marks, text chunks before the image data: "Software":
+// "Lettrix", and "Lettrix-Bogen": `pageMark` (the page's place in its set,
+// SheetPageMark in SignSheet.h), into `file` (opened when it is not yet),
+// neither finished nor committed.
 // False when a write failed (file.error() tells why) or libpng gave up (no
 // memory: file.error() is ENOMEM then). libpng's own messages stay unseen.
-bool WriteFastPng(const QImage& image, lettrix::FileWriter& file, int dpi);
+bool WriteFastPng(const QImage& image, lettrix::FileWriter& file, int dpi, const QByteArray& pageMark);
 
-// Whether the first bytes of a file are a PNG with that mark before its
-// image data: a page this program wrote.
-bool HasLettrixMark(const QByteArray& head);
+// Whether the first bytes of a file are a PNG whose "Lettrix-Bogen" chunk,
+// before its image data, holds exactly `pageMark`.
+bool HasPageMark(const QByteArray& head, const QByteArray& pageMark);
 
 }  // namespace platform

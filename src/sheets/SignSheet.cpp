@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
@@ -597,7 +598,17 @@ QString SignSheet::documentTitle() const {
                                    : ToQString(lettrix::FamilyTitle(family_));
 }
 
-bool IsOwnSheetPage(const std::string& path, bool png) {
+QByteArray SheetPageMark(const QString& path, int page) {
+    return QFile::encodeName(QFileInfo(path).fileName()).toPercentEncoding(" ") + ", Seite " + QByteArray::number(page);
+}
+
+namespace {
+
+QByteArray SvgDescription(const QByteArray& pageMark) { return kSvgPageMark + QByteArray(": ") + pageMark; }
+
+}  // namespace
+
+bool IsOwnSheetPage(const std::string& path, bool png, const QByteArray& pageMark) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
@@ -616,8 +627,8 @@ bool IsOwnSheetPage(const std::string& path, bool png) {
         head.truncate(got);
     }
     ::close(fd);
-    if (png) return HasLettrixMark(head);
-    return head.startsWith("<?xml") && head.contains(QByteArray("<desc>") + kSvgPageMark + "</desc>");
+    if (png) return HasPageMark(head, pageMark);
+    return head.startsWith("<?xml") && head.contains("<desc>" + SvgDescription(pageMark) + "</desc>");
 }
 
 QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page, QString* notice) const {
@@ -659,16 +670,18 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
         if (const lettrix::FileWriter* failed = lettrix::CommitTogether(files))
             throw CannotWrite(names[static_cast<qsizetype>(failed - files.data())], *failed);
         // The pages of an older, longer set that follow the new last page
-        // go: they are no part of this sheet. Only pages this program wrote,
-        // and only while they follow one another; anything else by such a
-        // name stays, and the set may go on beyond it.
+        // go: they are no part of this sheet. Only files that say they are
+        // page k of a set of this first file's name, and only while they
+        // follow one another; anything else by such a name stays (another
+        // program's file, a sheet of its own, a page of another set or one
+        // without that mark), and the set may go on beyond it.
         const bool png = suffix == QLatin1String("png");
         for (int page = sheet.pages + 1;; ++page) {
             const QString shown = SheetFileNames(path, page).back();
             const std::string name = FileSystemName(shown);
             struct stat st {};
             if (::lstat(name.c_str(), &st) != 0) break;
-            if (!IsOwnSheetPage(name, png)) {
+            if (!IsOwnSheetPage(name, png, SheetPageMark(path, page))) {
                 if (notice != nullptr) *notice = ToQString(lettrix::messages::kOlderPagesMayRemain).arg(shown);
                 break;
             }
@@ -689,10 +702,14 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
         throw CannotWrite(names[i], file);
     };
     newFiles();
+    std::vector<QByteArray> marks;
+    marks.reserve(static_cast<std::size_t>(sheet.pages));
+    for (int i = 0; i < sheet.pages; ++i) marks.push_back(SheetPageMark(path, i + 1));
     if (suffix == QLatin1String("png")) {
         auto writePage = [&](int i, QImage& canvas) {
             drawPage(canvas, page, sheet, i, kSheetRasterDpi);
-            return WriteFastPng(canvas, files[static_cast<std::size_t>(i)], kSheetRasterDpi);
+            return WriteFastPng(canvas, files[static_cast<std::size_t>(i)], kSheetRasterDpi,
+                                marks[static_cast<std::size_t>(i)]);
         };
         // The pages are drawn and compressed side by side, the compression
         // being most of the time; when memory or threads run short, one
@@ -755,7 +772,7 @@ QStringList SignSheet::write(const QString& path, const lettrix::SheetPage& page
             QSvgGenerator svg;
             svg.setOutputDevice(&device);
             svg.setTitle(escaped ? documentTitle() : documentTitle().toHtmlEscaped());
-            svg.setDescription(QString::fromLatin1(kSvgPageMark));
+            svg.setDescription(QString::fromLatin1(SvgDescription(marks[static_cast<std::size_t>(i)])));
             const QSize size(static_cast<int>(std::lround(Pixels(page.width, dpi))),
                              static_cast<int>(std::lround(Pixels(page.height, dpi))));
             svg.setSize(size);

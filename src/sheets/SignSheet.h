@@ -70,9 +70,10 @@ public:
     // the first page, then NAME-2.png, NAME-3.png ... beside it. The files
     // appear whole and all together or not at all (core/file_writer.h).
     // Pages of an older, longer set by these names that follow the new last
-    // page are removed when this program wrote them (its mark is in each
-    // page); any other file stays, and `notice`, when given, tells the user
-    // in one line that older pages may remain.
+    // page are removed when each says it is that page of a set of the same
+    // first file name (SheetPageMark); any other file stays (another program's,
+    // a sheet of its own, a page of another set), and `notice`, when given,
+    // tells the user in one line that older pages may remain.
     // Raises Error for another suffix or a file that cannot be written (the
     // message names the file and the reason), std::bad_alloc when memory
     // runs short. Returns the files written.
@@ -126,12 +127,21 @@ QPageLayout SheetPageLayout(const lettrix::SheetPage& page);
 // The file names write() uses for a sheet of `pages` pages.
 QStringList SheetFileNames(const QString& path, int pages);
 
-// The description every SVG page carries: the mark of the program's pages.
+// The mark of page `page` (from 1) of the set whose first file is `path`:
+// "NAME, Seite K", NAME the first file's name without its folder (so that a
+// moved folder keeps its sets), its bytes beyond ASCII letters, digits,
+// "-._~" and the space as %XX. Every PNG and SVG page carries it, a sheet of
+// one page too: a later sheet removes a file as an older page of its own set
+// only when the file says it is that page.
+QByteArray SheetPageMark(const QString& path, int page);
+
+// The description every SVG page begins with; the page's mark follows
+// after ": ".
 inline constexpr char kSvgPageMark[] = "Bogen von Lettrix";
 
-// Whether the file at `path` (a name on the file system) is a page this
-// program wrote: a regular file whose beginning holds the mark of a PNG
-// page (`png`) or of an SVG page.
-bool IsOwnSheetPage(const std::string& path, bool png);
+// Whether the file at `path` (a name on the file system, not followed when
+// it is a symbolic link) is a regular file whose beginning holds `pageMark`
+// as the mark of a PNG page (`png`) or of an SVG page.
+bool IsOwnSheetPage(const std::string& path, bool png, const QByteArray& pageMark);
 
 }  // namespace platform

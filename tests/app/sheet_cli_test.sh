@@ -88,13 +88,22 @@ done
 printf 'fremd' > short-6.png
 printf 'SOS' | "$lettrix" --sheet 1 --output short.png
 check "shorter set: later pages gone" "[ \"\$(ls short*)\" = \"\$(printf 'short-6.png\nshort.png')\" ]"
+# A sheet of its own whose name looks like a later page is no page of the
+# other sheet: it stays, and one line says so.
+for suffix in png svg; do
+    printf 'ZWEI' | "$lettrix" --sheet flag --output "klasse-2.$suffix"
+    cp "klasse-2.$suffix" klasse-2.orig
+    printf 'EINS' | "$lettrix" --sheet flag --output "klasse.$suffix" 2> err.txt; rc=$?
+    check "$suffix: a sheet of its own stays" "[ $rc -eq 0 ] && cmp -s klasse-2.$suffix klasse-2.orig"
+    check "$suffix: a sheet of its own named" "[ \$(wc -l < err.txt) -eq 1 ] && grep -qF '„klasse-2.$suffix“' err.txt"
+done
 # Files it never wrote stay, whatever their names, and one line says so.
 for suffix in png svg; do
     for page in 2 3 5; do printf 'fremd %s' "$page" > "x-$page.$suffix"; done
     printf 'SOS' | "$lettrix" --sheet 1 --output "x.$suffix" 2> err.txt
     check "$suffix: unrelated pages stay" "[ \"\$(cat x-2.$suffix x-3.$suffix x-5.$suffix)\" = 'fremd 2fremd 3fremd 5' ]"
     check "$suffix: unrelated pages named" \
-        "[ \"\$(cat err.txt)\" = \"lettrix: Warnung: Seiten eines älteren Bogens können übrig sein: „x-2.$suffix“ ist keine Seite von Lettrix und bleibt.\" ]"
+        "[ \"\$(cat err.txt)\" = \"lettrix: Warnung: Seiten eines älteren Bogens können übrig sein: „x-2.$suffix“ ist nicht als Seite dieses Bogens erkennbar und bleibt.\" ]"
 done
 
 # A picture that cannot be read: the file named (quoted, so that a space

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QMap>
 #include <QPainter>
 #include <QPrinter>
@@ -18,6 +19,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/CommandLine.h"
 #include "app_fixture.h"
@@ -431,9 +433,11 @@ private slots:
             QString notice;
             QCOMPARE(one.write(QStringLiteral("x.") + suffix, &notice), QStringList{QStringLiteral("x.") + suffix});
             for (auto it = others.cbegin(); it != others.cend(); ++it) QCOMPARE(contents(it.key()), it.value());
-            QCOMPARE(notice, QStringLiteral("Seiten eines \u00E4lteren Bogens k\u00F6nnen \u00FC"
-                                            "brig sein: \u201Ex-2.%1\u201C ist keine Seite von Lettrix und bleibt.")
-                                 .arg(suffix));
+            QCOMPARE(
+                notice,
+                QStringLiteral("Seiten eines \u00E4lteren Bogens k\u00F6nnen \u00FC"
+                               "brig sein: \u201Ex-2.%1\u201C ist nicht als Seite dieses Bogens erkennbar und bleibt.")
+                    .arg(suffix));
 
             // An older set of three pages of this program's: shortened to
             // one, without a word.
@@ -453,16 +457,78 @@ private slots:
             QVERIFY(QFileInfo::exists(QStringLiteral("y-2.") + suffix));
             QVERIFY(QFileInfo::exists(QStringLiteral("y-3.") + suffix));
             QVERIFY(notice.contains(QStringLiteral("\u201Ey-2.%1\u201C").arg(suffix)));
+
+            // A page of this program's is removed only as page k of the set
+            // of the same first file name; what lies at z-2 beforehand:
+            const QString z = QStringLiteral("z.") + suffix;
+            const QString z2 = QStringLiteral("z-2.") + suffix;
+            const struct {
+                const char* what;
+                std::function<void()> make;
+            } cases[] = {
+                {"a sheet of its own by that name", [&] { one.write(z2); }},
+                {"page 2 of another set",
+                 [&] {
+                     three.write(QStringLiteral("w.") + suffix);
+                     QVERIFY(QFile::rename(QStringLiteral("w-2.") + suffix, z2));
+                 }},
+                {"page 3 of the same set",
+                 [&] {
+                     const QStringList set = three.write(z);
+                     QVERIFY(QFile::remove(z2) && QFile::rename(set.at(2), z2));
+                 }},
+                {"a page marked only as the program's (an older version's)",
+                 [&] {
+                     if (suffix == QLatin1String("png")) {
+                         QImageWriter writer(z2, "PNG");
+                         writer.setText(QStringLiteral("Software"), QStringLiteral("Lettrix"));
+                         QVERIFY(writer.write(foreign));
+                     } else {
+                         QFile f(z2);
+                         QVERIFY(f.open(QIODevice::WriteOnly));
+                         f.write("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                                 "<title>Morse</title><desc>Bogen von Lettrix</desc></svg>\n");
+                     }
+                 }},
+            };
+            for (const auto& c : cases) {
+                for (const QString& name : QDir().entryList({QStringLiteral("[wz]*.") + suffix})) QFile::remove(name);
+                c.make();
+                const QByteArray before = contents(z2);
+                notice.clear();
+                QCOMPARE(one.write(z, &notice), QStringList{z});
+                QVERIFY2(contents(z2) == before, c.what);
+                QVERIFY2(notice.contains(QStringLiteral("\u201E%1\u201C").arg(z2)), c.what);
+            }
+
+            // A set moved to another folder is still the set of its name.
+            QVERIFY(QDir().mkpath(QStringLiteral("alt")));
+            QCOMPARE(three.write(QStringLiteral("alt/v.") + suffix).size(), 3);
+            QVERIFY(QDir().rename(QStringLiteral("alt"), QStringLiteral("neu")));
+            notice.clear();
+            one.write(QStringLiteral("neu/v.") + suffix, &notice);
+            QVERIFY2(notice.isEmpty(), qPrintable(notice));
+            QCOMPARE(QDir(QStringLiteral("neu")).entryList(QDir::Files), QStringList{QStringLiteral("v.") + suffix});
+            QVERIFY(QDir(QStringLiteral("neu")).removeRecursively());
         }
-        // The mark in every page: a text chunk before a PNG's pixels, the
-        // description of an SVG.
-        for (const QString& page : three.write(QStringLiteral("m.png")))
-            QVERIFY(platform::IsOwnSheetPage(QFile::encodeName(page).toStdString(), true));
-        for (const QString& page : three.write(QStringLiteral("m.svg"))) {
-            QVERIFY(platform::IsOwnSheetPage(QFile::encodeName(page).toStdString(), false));
-            QVERIFY(!platform::IsOwnSheetPage(QFile::encodeName(page).toStdString(), true));
+        // The mark in every page, its place in the set: a text chunk before
+        // a PNG's pixels, the description of an SVG.
+        for (const QString& suffix : {QStringLiteral("png"), QStringLiteral("svg")}) {
+            const QStringList pages = three.write(QStringLiteral("m.") + suffix);
+            for (int k = 1; k <= 3; ++k) {
+                const std::string name = QFile::encodeName(pages[k - 1]).toStdString();
+                const QByteArray mark = platform::SheetPageMark(QStringLiteral("m.") + suffix, k);
+                QVERIFY(platform::IsOwnSheetPage(name, suffix == QLatin1String("png"), mark));
+                QVERIFY(!platform::IsOwnSheetPage(name, suffix != QLatin1String("png"), mark));
+                QVERIFY(!platform::IsOwnSheetPage(name, suffix == QLatin1String("png"),
+                                                  platform::SheetPageMark(QStringLiteral("m.") + suffix, k % 3 + 1)));
+            }
         }
         QCOMPARE(QImageReader(QStringLiteral("m-3.png")).text(QStringLiteral("Software")), QStringLiteral("Lettrix"));
+        QCOMPARE(QImageReader(QStringLiteral("m-3.png")).text(QStringLiteral("Lettrix-Bogen")),
+                 QStringLiteral("m.png, Seite 3"));
+        QCOMPARE(platform::SheetPageMark(QStringLiteral("/a/Klasse 4b & \u00DC.svg"), 1),
+                 QByteArray("Klasse 4b %26 %C3%9C.svg, Seite 1"));
     }
 
     // An exercise of ordinary text: its pages hold no character of the
