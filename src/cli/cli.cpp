@@ -177,11 +177,8 @@ bool ParseArguments(const Command& command, const std::vector<std::string>& argv
 std::string UnmappedNames(const Unmapped& unmapped) {
     std::string names;
     for (std::size_t i = 0; i < unmapped.namedCount; ++i) {
-        static const char kHex[] = "0123456789ABCDEF";
-        std::string digits;
-        for (char32_t cp = unmapped.named[i]; cp != 0 || digits.size() < 4; cp >>= 4)
-            digits.insert(digits.begin(), kHex[cp & 15]);
-        names += (names.empty() ? "U+" : " U+") + digits;
+        if (!names.empty()) names += ' ';
+        names += CodePointName(unmapped.named[i]);
     }
     if (unmapped.more) names += " ...";
     return names;

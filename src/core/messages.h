@@ -44,6 +44,15 @@ inline Text SkippedCharacters(std::size_t count, TextView characters) {
     return t;
 }
 
+// The same note from a converter of the main window, with the way to a text
+// its codes take whole.
+inline Text SkippedUncleaned(std::size_t count, TextView characters) {
+    Text t = SkippedCharacters(count, characters);
+    t += "\nTipp: \x84"
+         "Eingabetext bereinigen\x93 macht kleine Buchstaben gro\xDF und schreibt Umlaute und \xDF aus.";
+    return t;
+}
+
 // A character as a screen reader names it: "Zeichen \x84B\x93", a space
 // "Leerzeichen", CR or LF "Zeilenumbruch", a tab "Tabulator", another
 // control character "Steuerzeichen U+0002".
@@ -52,13 +61,7 @@ inline Text SpokenCharacter(char c) {
     if (c == ' ') return Text("Leerzeichen");
     if (c == '\r' || c == '\n') return Text("Zeilenumbruch");
     if (c == '\t') return Text("Tabulator");
-    if (b < 32 || b == 127) {
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        Text t("Steuerzeichen U+00");
-        t += kHex[b >> 4];
-        t += kHex[b & 15];
-        return t;
-    }
+    if (b < 32 || b == 127) return "Steuerzeichen " + CodePointName(b);
     Text t("Zeichen \x84");
     t += c;
     t += '\x93';
@@ -115,13 +118,4 @@ inline constexpr TextView kOlderPagesMayRemain =
 // in place of %2.
 inline constexpr TextView kOlderPageNotRemoved = "Seiten eines \xE4lteren Bogens k\xF6nnen \xFC"
                                                  "brig sein: \x84%1\x93 l\xE4sst sich nicht entfernen (%2).";
-
-// The same note from a converter of the main window, with the way to a text
-// its codes take whole.
-inline Text SkippedUncleaned(std::size_t count, TextView characters) {
-    Text t = SkippedCharacters(count, characters);
-    t += "\nTipp: \x84"
-         "Eingabetext bereinigen\x93 macht kleine Buchstaben gro\xDF und schreibt Umlaute und \xDF aus.";
-    return t;
-}
 }  // namespace lettrix::messages

@@ -23,6 +23,9 @@ inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c
 Text DecimalText(std::uint64_t value);
 // Upper-case hexadecimal, zero-padded to at least `width` digits, no prefix.
 Text HexText(std::uint64_t value, int width);
+// A character by its Unicode number, as messages name what cannot be shown:
+// "U+0009", "U+03A9", "U+1F600".
+inline Text CodePointName(std::uint32_t codePoint) { return "U+" + HexText(codePoint, 4); }
 
 // The text with every character that would not show in a message written
 // visibly: a control character in caret notation as cat -v writes it (13 as

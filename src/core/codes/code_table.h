@@ -149,9 +149,7 @@ public:
         for (std::size_t i = 0; i < seen; ++i) {
             const std::size_t b = order[i];
             if (b < 32 || b == 127) {
-                static constexpr char kHex[] = "0123456789ABCDEF";
-                const char code[] = {'U', '+', '0', '0', kHex[b >> 4], kHex[b & 15]};
-                add(TextView(code, 6));
+                add(CodePointName(static_cast<std::uint32_t>(b)));
             } else if (quoted) {
                 const char name[] = {'"', static_cast<char>(b), '"'};
                 add(TextView(name, 3));
