@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
 
     std::printf("seeds %u to %u, %d clips per condition\n", seedBase, seedBase + static_cast<std::uint32_t>(clips) - 1,
                 clips);
-    std::printf("| condition | clips | characters right (mean) | worst clip | nothing read | seconds a clip | x real time |\n");
+    std::printf(
+        "| condition | clips | characters right (mean) | worst clip | nothing read | seconds a clip | x real time |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (const Condition* condition : chosen) {
         double right = 0;

@@ -35,10 +35,10 @@ struct RadioClip {
     std::string wav;   // the whole file, 16-bit PCM mono
     int rate = 0;
     double seconds = 0;
-    std::vector<double> tonesHz;       // the keyed tones: first the station to read, then the others
-    std::vector<std::string> others;   // the other stations' texts, in the order of their tones
-    double readToneHz = 0;             // the tone to ask for (--tone); 0: the strongest is to be read
-    Keying keying;                     // the first station's keying from the clip's start
+    std::vector<double> tonesHz;      // the keyed tones: first the station to read, then the others
+    std::vector<std::string> others;  // the other stations' texts, in the order of their tones
+    double readToneHz = 0;            // the tone to ask for (--tone); 0: the strongest is to be read
+    Keying keying;                    // the first station's keying from the clip's start
 };
 
 // Gaussian white noise, fast enough for hours of sound (splitmix64 and the
@@ -80,7 +80,9 @@ inline double DbToAmplitude(double db) { return std::pow(10.0, db / 20); }
 // The standard deviation of white noise at `snrDb` in 2,500 Hz against a
 // tone of amplitude 1: its power sigma^2 spreads over rate / 2, so 2,500 /
 // (rate / 2) of it falls into the measuring band.
-inline double NoiseSigma(int rate, double snrDb) { return std::sqrt(0.5 * rate / 5000.0 * std::pow(10.0, -snrDb / 10)); }
+inline double NoiseSigma(int rate, double snrDb) {
+    return std::sqrt(0.5 * rate / 5000.0 * std::pow(10.0, -snrDb / 10));
+}
 
 inline void AddWhiteNoise(std::vector<double>& samples, double sigma, GaussNoise& noise) {
     for (double& v : samples) v += sigma * noise();
@@ -221,8 +223,8 @@ struct Station {
 };
 
 // A hand at a speed drifting from `wpmStart` to `wpmEnd` (even spacing).
-inline Station HandStation(std::mt19937& rng, const std::string& text, double wpmStart, double wpmEnd,
-                           double toneHz, double jitter = 0.15) {
+inline Station HandStation(std::mt19937& rng, const std::string& text, double wpmStart, double wpmEnd, double toneHz,
+                           double jitter = 0.15) {
     Station st;
     st.text = text;
     st.toneHz = toneHz;
@@ -414,7 +416,8 @@ inline RadioClip FarnsworthClip(std::mt19937& rng, int index) {
     st.toneHz = Uniform(rng, 400, 1000);
     st.text = RandomWords(rng, std::min<std::size_t>(60, static_cast<std::size_t>(7 * overallWpm)));
     const Pace pace = FarnsworthPace(charWpm, overallWpm);
-    st.timeline = KeyTimeline(SignsOf(st.text), [&](std::size_t) { return pace; }, 0.15, Uniform(rng, 0.3, 1.0), rng);
+    st.timeline = KeyTimeline(
+        SignsOf(st.text), [&](std::size_t) { return pace; }, 0.15, Uniform(rng, 0.3, 1.0), rng);
     const std::vector<Station> stations{st};
     std::vector<double> samples = KeyedSound(stations, rate, rng);
     GaussNoise noise(rng());
@@ -464,7 +467,8 @@ inline RadioClip SpeedJumpClip(std::mt19937& rng, int index) {
     }
     const auto paceAt = [&](std::size_t i) {
         // The word gap of a jump is already at the new speed.
-        const auto passed = static_cast<std::size_t>(std::count_if(jumps.begin(), jumps.end(), [&](std::size_t j) { return i >= j; }));
+        const auto passed =
+            static_cast<std::size_t>(std::count_if(jumps.begin(), jumps.end(), [&](std::size_t j) { return i >= j; }));
         return EvenPace(passed % 2 == 0 ? slow : fast);
     };
     st.timeline = KeyTimeline(signs, paceAt, 0.15, Uniform(rng, 0.3, 1.0), rng);
