@@ -12,8 +12,9 @@
 // Clip i of a condition comes from seed S + i (default S = 1; tune on seeds
 // below 100,000 and judge on --seed-base 100000). --write DIR writes each
 // clip as DIR/<condition>-<i>.wav with the text to read in .txt and, where
-// a tone is to be asked for, the options in .args (for
-// tools/morse_accuracy.sh).
+// a tone is to be asked for, the options in .args, where any station read
+// right counts, the other stations' texts in .alt, and the conditions in
+// their order in DIR/conditions (for tools/morse_accuracy.sh).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -105,6 +106,11 @@ int main(int argc, char** argv) {
     }
     if (chosen.empty())
         for (const Condition& c : RadioConditions()) chosen.push_back(&c);
+    if (!writeDir.empty()) {
+        std::string names;
+        for (const Condition* c : chosen) names += std::string(c->name) + "\n";
+        WriteFile(writeDir + "/conditions", names);
+    }
 
     std::printf("seeds %u to %u, %d clips per condition\n", seedBase, seedBase + static_cast<std::uint32_t>(clips) - 1,
                 clips);
@@ -127,8 +133,7 @@ int main(int argc, char** argv) {
             sound += clip.seconds;
             longest = std::max(longest, clip.seconds);
             if (!r.heard) ++silent;
-            const double share =
-                condition->morse ? std::max(0.0, CharactersRight(clip.text, r.heard ? Words(r.text) : "")) : 0;
+            const double share = condition->morse ? ClipCharactersRight(clip, r.heard ? r.text : "") : 0;
             right += share;
             if (share < worst) {
                 worst = share;
@@ -140,6 +145,11 @@ int main(int argc, char** argv) {
                 WriteFile(base + ".txt", clip.text + "\n");
                 if (clip.readToneHz > 0)
                     WriteFile(base + ".args", "--tone " + std::to_string(std::lround(clip.readToneHz)) + "\n");
+                if (clip.anyStation) {
+                    std::string others;
+                    for (const std::string& other : clip.others) others += other + "\n";
+                    WriteFile(base + ".alt", others);
+                }
             }
         }
         const double speed = reading > 0 ? sound / reading : 0;

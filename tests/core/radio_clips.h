@@ -38,6 +38,7 @@ struct RadioClip {
     std::vector<double> tonesHz;      // the keyed tones: first the station to read, then the others
     std::vector<std::string> others;  // the other stations' texts, in the order of their tones
     double readToneHz = 0;            // the tone to ask for (--tone); 0: the strongest is to be read
+    bool anyStation = false;          // the text of any station read counts (the one picked)
     Keying keying;                    // the first station's keying from the clip's start
 };
 
@@ -394,6 +395,15 @@ inline RadioClip SecondStationClip(std::mt19937& rng, int index, double stronger
     return clip;
 }
 
+// Two stations of equal strength and nothing asked for: whichever is read,
+// it is to be read right.
+inline RadioClip PickedStationClip(std::mt19937& rng, int index) {
+    RadioClip clip = SecondStationClip(rng, index, 0);
+    clip.readToneHz = 0;
+    clip.anyStation = true;
+    return clip;
+}
+
 // The same with the second station 2 to 3 dB the stronger and nothing asked
 // for: the strongest (the second) is to be read.
 inline RadioClip StrongestStationClip(std::mt19937& rng, int index) {
@@ -593,6 +603,8 @@ inline const std::vector<Condition>& RadioConditions() {
          "second station of equal strength 150-300 Hz away, --tone of the first"},
         {"second-stronger", [](std::mt19937& r, int i) { return SecondStationClip(r, i, Uniform(r, 0, 3)); }, true,
          "the second 0-3 dB stronger, --tone of the first"},
+        {"second-picked", PickedStationClip, true,
+         "second station of equal strength, no --tone: the one read is to be read right"},
         {"second-strongest", StrongestStationClip, true, "the second 2-3 dB stronger, no --tone: read it"},
         {"farnsworth", FarnsworthClip, true, "letters at 18-25 wpm spaced as 5-10 wpm, noise 0 dB"},
         {"jump", SpeedJumpClip, true, "speed x2, x1/2, x3.3 or x1/3.3 at a word gap, noise 0 dB"},
@@ -628,6 +640,17 @@ inline std::string Words(const std::string& text) {
     }
     if (!words.empty() && words.back() == ' ') words.pop_back();
     return words;
+}
+
+// The share of characters right of `got` (1 - edit distance / length, at
+// least 0, words compared with one space between them) against the text of
+// the clip, or of any of its stations where any counts.
+inline double ClipCharactersRight(const RadioClip& clip, const std::string& got) {
+    const std::string words = Words(got);
+    double right = std::max(0.0, CharactersRight(clip.text, words));
+    if (clip.anyStation)
+        for (const std::string& other : clip.others) right = std::max(right, CharactersRight(other, words));
+    return right;
 }
 
 }  // namespace lettrix::test_clips
