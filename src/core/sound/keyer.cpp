@@ -13,6 +13,11 @@ constexpr double kEnvelopeRate = 1000;  // levels a second, about
 // The dot the filter is made for until the speed is known: a fast one
 // (40 wpm), so that no pause of a fast hand is filled in.
 constexpr double kFirstUnit = 0.03;
+// The filter is made for three quarters of a dot: a dot still rises to the
+// tone's full level through it when the speed is judged a little slow, and
+// the noise it lets through is hardly more.
+constexpr double kBoxShare = 0.75;
+constexpr double kBoxStep = 1.25;
 constexpr double kMarkTrack = 0.04;    // seconds: the tone's level followed in a mark ...
 constexpr double kPlateau = 0.7;       // ... where it is at least so high (not on a flank)
 constexpr double kPauseTrack = 0.15;   // seconds: the pauses' level followed ...
@@ -32,7 +37,7 @@ Keyer::Keyer(double workRate, double toneHz, double levelDb)
       step_(std::polar(1.0, -2 * std::numbers::pi * toneHz / workRate)),
       envelopeStep_(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(workRate / kEnvelopeRate)))),
       envelopeRate_(workRate / static_cast<double>(envelopeStep_)) {
-    SetBox(static_cast<std::size_t>(std::lround(kFirstUnit * workRate)));
+    SetBox(static_cast<std::size_t>(std::lround(kBoxShare * kFirstUnit * workRate)));
     unitForBox_ = kFirstUnit;
     Relevel(levelDb);
 }
@@ -100,7 +105,7 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
     const double point = Point();
     const double on = low_ + point * (1 + kHysteresis) * span;
     const double off = low_ + point * (1 - kHysteresis) * span;
-    const bool raw = mark_ ? e > off : e > on;
+    const bool raw = mark_ ? e > off : e > on && !quiet_;
 #ifdef KEYER_DEBUG
     static std::size_t count = 0;
     if (++count > 2000 && count < 2600) std::fprintf(stderr, "E %zu %.4f %.4f %.4f %d %.4f %.4f\n", count, e, on, off, mark_ ? 1 : 0, high_, low_);
@@ -149,9 +154,11 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
     // The filter follows the speed, changed only where it holds nothing
     // but pause, so that no mark is cut or stretched by the change.
     if (!mark_ && against_ == 0) {
-        const auto wanted = static_cast<std::size_t>(std::lround(unit * workRate_));
-        const double wantedUnit = unit;
-        if (std::abs(std::log(wantedUnit / unitForBox_)) > 0.1 &&
+        // A step at a time: a speed misjudged in a burst of noise does not
+        // throw the filter far off.
+        const double wantedUnit = std::clamp(unit, unitForBox_ / kBoxStep, unitForBox_ * kBoxStep);
+        const auto wanted = static_cast<std::size_t>(std::lround(kBoxShare * wantedUnit * workRate_));
+        if (std::abs(std::log(unit / unitForBox_)) > 0.1 &&
             static_cast<double>(runLength_) * dt > 2 * (rise + unit)) {
             SetBox(wanted);
             unitForBox_ = wantedUnit;

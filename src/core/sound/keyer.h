@@ -41,6 +41,10 @@ public:
     // through here for a long time: the levels start again from there.
     void Relevel(double levelDb);
 
+    // While the tone search no longer hears the tone keyed, no mark begins:
+    // what comes through the filter then is noise or another station.
+    void setQuiet(bool quiet) { quiet_ = quiet; }
+
     bool marking() const { return mark_; }
     double secondsSinceMark() const { return sinceMark_ / envelopeRate_; }
     double toneHz() const { return toneHz_; }
@@ -82,6 +86,7 @@ private:
     std::size_t dither_ = 0;  // where the level began to cross, 0 for not
     std::size_t sinceMark_ = 0;
     double unitForBox_ = 0;
+    bool quiet_ = false;
 };
 
 }  // namespace lettrix::sound

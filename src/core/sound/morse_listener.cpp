@@ -22,11 +22,15 @@ constexpr double kLookBack = 3.0;       // seconds of sound a new station is rea
 constexpr double kSameStationHz = 50;   // a keyed tone this near a station is that station
 constexpr int kConfirmations = 4;       // evaluations in a row before a tone is a station
 constexpr double kActiveFor = 3.0;      // seconds after its last keying a station is active
+constexpr double kGateSeconds = 2.0;    // ... and no mark of it begins longer after
 constexpr double kQuietFor = 20.0;      // seconds after which a station's reading ends
 constexpr double kRelevelAfter = 3.0;   // seconds without marks while the tone is keyed
 constexpr double kEndedFor = 2.0;       // seconds without a mark: the station read has ended
 constexpr double kHintHz = 100;
 constexpr double kFarLouderDb = 20;  // a station this much louder is read instead
+constexpr double kLouderDb = 1.5;    // ... or this much, in the first seconds
+constexpr double kLevelFollow = 0.1;  // per evaluation: a station's level is a mean of about a second
+constexpr double kSettleSeconds = 5.0;
 constexpr double kNewLineSeconds = 5.0;
 constexpr std::size_t kMostKeyers = 12;
 // A keyed tone becomes a station after a few evaluations in a row; it is
@@ -107,6 +111,8 @@ struct MorseListener::State {
     std::vector<Candidate> candidates;
     int nextId = 1;
     int reading = 0;
+    std::size_t chosenAt = 0;
+    bool switchedEarly = false;
     bool picked = false;  // the station read was picked, not found
     Text separator;       // before the next text of the station read
     MorseListenHints hints;
@@ -147,6 +153,7 @@ struct MorseListener::State {
     }
 
     void Hear(Station& s, float x) {
+        if ((now & 63) == 0) s.keyer->setQuiet(Seconds(now - s.lastKeyed) > kGateSeconds);
         const bool was = s.keyer->marking();
         s.keyer->Add(x, s.reader, s.text);
         if (s.keyer->marking() && !was) {
@@ -167,7 +174,7 @@ struct MorseListener::State {
                 ++station->keyings;
                 if (tone.clear || (station->keyings >= kSureKeyings && Seconds(now - station->born) <= kSureWithin))
                     station->confirmed = true;
-                station->levelDb = tone.levelDb;
+                station->levelDb += (tone.levelDb - station->levelDb) * kLevelFollow;
                 if (station->keyer->secondsSinceMark() > kRelevelAfter) station->keyer->Relevel(tone.levelDb);
                 continue;
             }
@@ -270,10 +277,17 @@ struct MorseListener::State {
             const bool nothingYet = current->shown == 0 && current->text.empty();
             const bool ended = Seconds(now - current->lastMark) > kEndedFor && best->firstMark > current->lastMark;
             const bool louder = !hinted && best->levelDb - current->levelDb > kFarLouderDb;
-            if (!(nothingYet || ended || louder || (bestHinted && !hinted))) return;
+            // In the first seconds a louder station found a moment later
+            // is the one meant: it is read from its beginning.
+            const bool early = !hinted && !switchedEarly && Seconds(now - chosenAt) < kSettleSeconds &&
+                               best->levelDb - current->levelDb > kLouderDb;
+            if (early) switchedEarly = true;
+            if (!(nothingYet || ended || louder || early || (bestHinted && !hinted))) return;
             GiveOut(out);
-            if (!nothingYet)
+            if (!nothingYet && !early)
                 separator = Seconds(best->firstMark - current->lastMark) > kNewLineSeconds ? "\r\n" : " ";
+        } else {
+            chosenAt = now;
         }
         reading = best->id;
         best->everRead = true;

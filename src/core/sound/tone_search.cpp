@@ -34,6 +34,7 @@ constexpr double kLeastMarks = 3;        // begun within the memory
 constexpr double kLeastWeight = 40;      // rows in the histogram
 constexpr double kQuietestDb = -100;     // marks below this are the rounding of a recording
 constexpr double kCrossing = 2;          // dB of hysteresis when counting marks
+constexpr double kMarkNear = 6;          // dB below the marks' level a mark may begin
 // A keyed band beside a much stronger tone is that tone's skirt.
 constexpr std::size_t kSkirtBands = 3;
 constexpr double kSkirtHz = 600;
@@ -114,7 +115,9 @@ void ToneSearch::Spectrum() {
         b.counts[static_cast<std::size_t>(below)] += 1;
         b.marks *= decay_;
         const bool above = b.above ? -below > b.split - kCrossing / 2 : -below > b.split + kCrossing / 2;
-        if (above && !b.above) b.marks += 1;
+        // A mark rises to the level of the marks before it: noise that
+        // dithers about the split once a steady tone has stopped does not.
+        if (above && !b.above && level >= b.markLevel - kMarkNear) b.marks += 1;
         b.above = above;
     }
 }
