@@ -38,6 +38,7 @@ constexpr double kMarkNear = 6;          // dB below the marks' level a mark may
 // A keyed band beside a much stronger tone is that tone's skirt.
 constexpr std::size_t kSkirtBands = 3;
 constexpr double kSkirtHz = 600;
+constexpr double kNeighbourHz = 70;
 constexpr double kSkirtDb = 30;
 constexpr double kFarBelowDb = 50;
 
@@ -180,9 +181,14 @@ void ToneSearch::Evaluate() {
     std::vector<std::size_t> peaks;
     for (std::size_t k = lowBand_; k <= highBand_; ++k) {
         if (!bands_[k].keyed) continue;
+        // Above its neighbours within 70 Hz, keyed or not (a skirt of a tone
+        // not yet found keyed is not a tone), and above keyed ones further
+        // out; a steady carrier beside it does not count.
         bool top = true;
-        for (std::size_t j = k - kSkirtBands; j <= k + kSkirtBands && top; ++j)
-            if (j != k && bands_[j].markLevel > bands_[k].markLevel) top = false;
+        for (std::size_t j = k - kSkirtBands; j <= k + kSkirtBands && top; ++j) {
+            const bool near = std::abs(static_cast<double>(j) - static_cast<double>(k)) * binHz_ <= kNeighbourHz;
+            if (j != k && (near || bands_[j].keyed) && bands_[j].markLevel > bands_[k].markLevel) top = false;
+        }
         if (top) peaks.push_back(k);
     }
     std::sort(peaks.begin(), peaks.end(),
