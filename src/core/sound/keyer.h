@@ -17,7 +17,9 @@
 // longer and pauses shorter by a known amount, which is taken off again.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstddef>
 
@@ -48,6 +50,8 @@ public:
     bool marking() const { return mark_; }
     double secondsSinceMark() const { return sinceMark_ / envelopeRate_; }
     double toneHz() const { return toneHz_; }
+    // The tone's level in its marks, dB relative to a full-scale sine.
+    double levelDb() const { return 20 * std::log10(std::max(2 * high_, 1e-9)); }
     // The tone's level over the pauses' (amplitudes).
     double contrast() const { return low_ > 0 ? high_ / low_ : 1e9; }
 

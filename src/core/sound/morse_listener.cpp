@@ -29,7 +29,6 @@ constexpr double kEndedFor = 2.0;       // seconds without a mark: the station r
 constexpr double kHintHz = 100;
 constexpr double kFarLouderDb = 20;  // a station this much louder is read instead
 constexpr double kLouderDb = 1.5;    // ... or this much, in the first seconds
-constexpr double kLevelFollow = 0.1;  // per evaluation: a station's level is a mean of about a second
 constexpr double kSettleSeconds = 5.0;
 constexpr double kNewLineSeconds = 5.0;
 constexpr std::size_t kMostKeyers = 12;
@@ -174,7 +173,7 @@ struct MorseListener::State {
                 ++station->keyings;
                 if (tone.clear || (station->keyings >= kSureKeyings && Seconds(now - station->born) <= kSureWithin))
                     station->confirmed = true;
-                station->levelDb += (tone.levelDb - station->levelDb) * kLevelFollow;
+                station->levelDb = station->keyer->levelDb();
                 if (station->keyer->secondsSinceMark() > kRelevelAfter) station->keyer->Relevel(tone.levelDb);
                 continue;
             }
