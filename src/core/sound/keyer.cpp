@@ -24,6 +24,10 @@ constexpr double kPauseTrack = 0.15;   // seconds: the pauses' level followed ..
 constexpr double kFloorShare = 0.3;    // ... where it lies this low (not on a rising flank)
 constexpr double kHighDecay = 3.0;     // seconds: the tone's level sinks in a pause ...
 constexpr double kHighDecayFor = 1.5;  // ... for so long at most
+constexpr double kFadeMemory = 0.3;    // seconds
+constexpr double kFadeEvidence = 3.5;  // over the pauses' level: more than noise gives
+constexpr double kFadeHeadroom = 1.3;
+constexpr double kFadeFollow = 0.2;    // seconds
 constexpr double kLeastContrast = 2.5;  // the tone's level at least so far over the pauses'
 constexpr double kLowestPoint = 0.3;    // share of the way from pause to tone, at least
 constexpr double kHysteresis = 0.15;    // share of the point
@@ -108,7 +112,7 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
     const bool raw = mark_ ? e > off : e > on && !quiet_;
 #ifdef KEYER_DEBUG
     static std::size_t count = 0;
-    if (++count > 2000 && count < 2600) std::fprintf(stderr, "E %zu %.4f %.4f %.4f %d %.4f %.4f\n", count, e, on, off, mark_ ? 1 : 0, high_, low_);
+    if (++count > 500 && count < 4000 && count % 10 == 0) std::fprintf(stderr, "E %zu %.4f %.4f %.4f %d %.4f %.4f\n", count, e, on, off, mark_ ? 1 : 0, high_, low_);
 #endif
     const double dt = 1.0 / envelopeRate_;
     const double rise = static_cast<double>(box_ + smooth_) / workRate_;
@@ -118,6 +122,15 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
     } else if (!mark_ && !raw && runSeconds > rise && e < low_ + kFloorShare * span) {
         low_ += (e - low_) * std::min(1.0, dt / kPauseTrack);
         if (runSeconds < kHighDecayFor) high_ *= std::exp(-dt / kHighDecay);
+    }
+    // A fade: the pause holds marks too weak for the point. What rises out
+    // of the noise in it, far more than noise does, is the tone's level now.
+    if (!mark_) {
+        pausePeak_ = std::max(e, pausePeak_ * std::exp(-dt / kFadeMemory));
+        if (pausePeak_ > kFadeEvidence * low_ && high_ > kFadeHeadroom * pausePeak_)
+            high_ += (kFadeHeadroom * pausePeak_ - high_) * std::min(1.0, dt / kFadeFollow);
+    } else {
+        pausePeak_ = 0;
     }
     high_ = std::max(high_, kLeastContrast * low_);
 

@@ -90,6 +90,7 @@ private:
     std::size_t dither_ = 0;  // where the level began to cross, 0 for not
     std::size_t sinceMark_ = 0;
     double unitForBox_ = 0;
+    double pausePeak_ = 0;
     bool quiet_ = false;
 };
 
