@@ -2,6 +2,8 @@
 #include "core/sound/morse_listener.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -22,7 +24,8 @@ constexpr double kLookBack = 3.0;       // seconds of sound a new station is rea
 constexpr double kSameStationHz = 50;   // a keyed tone this near a station is that station
 constexpr int kConfirmations = 4;       // evaluations in a row before a tone is a station
 constexpr double kActiveFor = 3.0;      // seconds after its last keying a station is active
-constexpr double kGateSeconds = 2.0;    // ... and no mark of it begins longer after
+constexpr double kGateSeconds = 2.0;    // ... and no mark of it begins longer after,
+constexpr int kStillHeard = 8;          // unless half of the last sixteen found it still keyed
 constexpr double kQuietFor = 20.0;      // seconds after which a station's reading ends
 constexpr double kRelevelAfter = 3.0;   // seconds without marks while the tone is keyed
 constexpr double kEndedFor = 2.0;       // seconds without a mark: the station read has ended
@@ -80,6 +83,7 @@ struct MorseListener::State {
         bool everRead = false;
         bool confirmed = false;  // taken for Morse, not noise
         int keyings = 0;         // evaluations that found it keyed
+        std::uint16_t heard = 0;  // the last evaluations, 1 where it was still keyed
         std::size_t born = 0;
     };
     struct Candidate {
@@ -152,7 +156,6 @@ struct MorseListener::State {
     }
 
     void Hear(Station& s, float x) {
-        if ((now & 63) == 0) s.keyer->setQuiet(Seconds(now - s.lastKeyed) > kGateSeconds);
         const bool was = s.keyer->marking();
         s.keyer->Add(x, s.reader, s.text);
         if (s.keyer->marking() && !was) {
@@ -190,6 +193,11 @@ struct MorseListener::State {
             if (++candidate->seen >= kConfirmations) NewStation(tone);
         }
         std::erase_if(candidates, [](const Candidate& c) { return !c.now || c.seen >= kConfirmations; });
+        for (Station& s : stations) {
+            if (!s.keyer) continue;
+            s.heard = static_cast<std::uint16_t>((s.heard << 1) | (search.StillKeyed(s.toneHz) ? 1 : 0));
+            s.keyer->setQuiet(Seconds(now - s.lastKeyed) > kGateSeconds && std::popcount(s.heard) < kStillHeard);
+        }
         std::erase_if(stations, [&](const Station& s) {
             const bool hopeless = !s.confirmed && Seconds(now - s.born) > kSureWithin;
 #ifdef LISTEN_DEBUG

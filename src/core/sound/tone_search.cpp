@@ -27,6 +27,11 @@ constexpr std::size_t kEvaluateRows = 8;
 // which noise never reaches.
 constexpr double kLeastSplit = 0.70;     // share of the spread the split explains
 constexpr double kLeastDistance = 8;     // dB between the heaps
+// A tone found stays keyed by looser measures, which noise meets in a
+// band one evaluation in thirty and Morse 9 dB under the noise nearly always.
+constexpr double kLooseSplit = 0.66;
+constexpr double kLooseDistance = 6;
+constexpr double kLooseMarks = 2;
 constexpr double kClearSplit = 0.85;
 constexpr double kClearDistance = 10;
 constexpr double kLeastShare = 0.04;     // of marks, and of pauses
@@ -129,6 +134,7 @@ void ToneSearch::Evaluate() {
     for (std::size_t k = lowBand_; k <= highBand_; ++k) {
         Band& b = bands_[k];
         b.keyed = false;
+        b.loosely = false;
         b.markLevel = b.peak;
         double weight = 0;
         double sum = 0;
@@ -174,6 +180,8 @@ void ToneSearch::Evaluate() {
         std::fprintf(stderr, "B %zu %.1f %.3f %.2f %.3f %.2f %.1f\n", rows_, static_cast<double>(k) * binHz_, explained, bestDistance, bestShare, b.marks, b.markLevel);
 #endif
         b.clear = explained >= kClearSplit && bestDistance >= kClearDistance;
+        b.loosely = explained >= kLooseSplit && bestDistance >= kLooseDistance && bestShare >= kLeastShare &&
+                    bestShare <= 1 - kLeastShare && b.marks >= kLooseMarks;
         b.keyed = explained >= kLeastSplit && bestDistance >= kLeastDistance && bestShare >= kLeastShare &&
                   bestShare <= 1 - kLeastShare && b.marks >= kLeastMarks && b.markLevel >= kQuietestDb;
     }
@@ -216,6 +224,13 @@ void ToneSearch::Evaluate() {
         const double shift = denominator < 0 ? std::clamp(0.5 * (l - r) / denominator, -0.5, 0.5) : 0.0;
         keyed_.push_back({(static_cast<double>(k) + shift) * binHz_, c, bands_[k].clear});
     }
+}
+
+bool ToneSearch::StillKeyed(double hz) const {
+    const auto k = static_cast<std::size_t>(std::lround(hz / binHz_));
+    for (std::size_t j = k - 1; j <= k + 1; ++j)
+        if (j >= lowBand_ && j <= highBand_ && bands_[j].loosely) return true;
+    return false;
 }
 
 }  // namespace lettrix::sound
