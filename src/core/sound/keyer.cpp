@@ -54,7 +54,7 @@ void Keyer::Relevel(double levelDb) {
 
 void Keyer::SetBox(std::size_t length) {
     box_ = std::clamp<std::size_t>(length, 4, kRing - 1);
-    smooth_ = std::max<std::size_t>(1, box_ / 4);
+    smooth_ = std::max<std::size_t>(1, box_ / 3);
     Resum();
 }
 
