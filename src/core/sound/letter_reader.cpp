@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #ifdef LISTEN_DEBUG
 #include <cstdio>
 #endif
@@ -47,10 +48,28 @@ constexpr double kSignalEndUnits = 15;
 constexpr double kNewLineSeconds = 5.0;
 constexpr double kNewLineUnits = 30;
 // Pauses between words are 7/3 of those between letters (the ratio
-// Farnsworth spacing keeps too).
+// Farnsworth spacing keeps too). A hand's pauses scatter by about a fifth;
+// about a quarter of its long pauses are between words.
 constexpr double kWordRatio = 7.0 / 3;
-constexpr double kWordCost = 0.05;
-constexpr double kGapCostCap = 0.8;
+constexpr double kGapSpread = 0.2;  // log units
+constexpr double kWordShare = 0.25;
+constexpr double kGapMisfit = 4;  // at most, for a pause that fits neither
+// The pause between letters of an even hand is 3 dots, give or take a
+// quarter; one stretched further (Farnsworth) costs as much as this at all.
+constexpr double kEvenLetterGap = 3;
+constexpr double kEvenWidth = 0.25;  // log units
+constexpr double kStretchedCost = 2.5;
+constexpr double kShortestLetterGap = 2;
+constexpr double kLongestLetterGap = 120;
+constexpr double kFitStep = 0.02;  // log units
+// Until a hand has made this many long pauses, one longer than an even
+// hand's pause between letters is judged with the next one.
+constexpr std::size_t kSettledGaps = 4;
+constexpr double kEvenLongest = 4.5;  // dot lengths
+// The letter after such a pause waits for the pause after it, until that is
+// clearly the longer of the two, or for this long at most.
+constexpr double kClearlyLonger = 1.5;
+constexpr double kLongestWait = 0.6;  // seconds
 constexpr std::size_t kFitRuns = 12;
 constexpr double kSkewFollow = 0.1;
 constexpr double kMostSkew = 0.3;  // units
@@ -125,25 +144,29 @@ void LetterReader::Run(bool mark, double seconds, Text& out) {
 #endif
     // Marks come out a little longer or shorter than sent, and the pauses
     // by as much the other way; how much is learnt from dots and the pauses
-    // inside letters that follow them, which were sent equally long.
+    // inside letters that follow them, which were sent equally long; the
+    // first few such pairs count fully, so that the first letters of a
+    // hand are read with it already.
     const double unit = Unit();
     const double raw = seconds;
-    seconds = std::max(0.2 * raw, raw + (mark ? -1 : 1) * skew_ * unit);
     if (mark) {
         lastMark_ = raw;
     } else if (lastMark_ > 0) {
         if (lastMark_ < kDashSplit * unit && raw < kLetterSplit * unit) {
             const double skew = (lastMark_ - raw) / 2 / unit;
-            skew_ = std::clamp(skew_ + (skew - skew_) * kSkewFollow, -kMostSkew, kMostSkew);
+            ++skewPairs_;
+            const double follow = std::max(kSkewFollow, 1.0 / static_cast<double>(skewPairs_));
+            skew_ = std::clamp(skew_ + (skew - skew_) * follow, -kMostSkew, kMostSkew);
         }
         lastMark_ = 0;
     }
+    seconds = std::max(0.2 * raw, raw + (mark ? -1 : 1) * skew_ * unit);
     if (!mark && held_.empty()) {
         // The pause after a letter already read: the one before the next
         // (a pause between words of a slow Farnsworth hand may have ended
         // the signal, and still be a pause between words).
         if (inSignal_) Step({false, seconds});
-        gapBefore_ = signsInLine_ > 0 && !pendingLine_ ? seconds / unit : -1;
+        gapBefore_ = signsInLine_ + waiting_.size() > 0 && !pendingLine_ ? seconds : -1;
         if (inSignal_) signalStart_ += seconds;
         return;
     }
@@ -165,8 +188,10 @@ void LetterReader::Pause(double seconds, Text& out) {
     const bool ends = seconds > std::max(kSignalEndSeconds, kSignalEndUnits * unit);
     const bool sure = signalMarks_ >= kSureMarks || signalStart_ + seconds >= kSureSeconds;
     if (!held_.empty() && seconds > kReadAfter * unit && (sure || ends)) Read(out);
+    if (held_.empty() && !waiting_.empty()) Write(seconds / Unit(), out);
     if (ends) inSignal_ = false;
-    if (seconds > std::max(kNewLineSeconds, kNewLineUnits * unit) && signsInLine_ > 0) {
+    if (seconds > std::max(kNewLineSeconds, kNewLineUnits * unit) && signsInLine_ + waiting_.size() > 0) {
+        Write(-1, out);
         pendingLine_ = true;
         signsInLine_ = 0;
     }
@@ -174,6 +199,7 @@ void LetterReader::Pause(double seconds, Text& out) {
 
 void LetterReader::Finish(Text& out) {
     if (!held_.empty()) Read(out);
+    Write(-1, out);
 }
 
 void LetterReader::Read(Text& out) {
@@ -208,35 +234,69 @@ void LetterReader::Read(Text& out) {
         runs.push_back(r);
         runUnits.push_back(units[i]);
     }
+    // Each letter with the pause before it, in its own dot lengths.
     Text sign;
     double gapBefore = gapBefore_;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const double u = runUnits[i];
         if (runs[i].mark) {
+            if (sign.empty()) waiting_.push_back({Text(), gapBefore >= 0 ? gapBefore / u : -1});
             sign += runs[i].seconds > kDashSplit * u ? '-' : '.';
         } else if (runs[i].seconds > kLetterSplit * u) {
-            if (!sign.empty()) Letter(sign, gapBefore, out);
+            if (!sign.empty()) waiting_.back().sign = sign;
             sign.clear();
-            gapBefore = runs[i].seconds / u;
+            gapBefore = runs[i].seconds;
         }
     }
-    if (!sign.empty()) Letter(sign, gapBefore, out);
+    if (!sign.empty()) waiting_.back().sign = sign;
     gapBefore_ = -1;
     held_.clear();
     from_.clear();
+    Write(0, out);
 }
 
-void LetterReader::Letter(const Text& sign, double gapBefore, Text& out) {
+bool LetterReader::Settled() const { return longGapCount_ >= kSettledGaps; }
+
+void LetterReader::Write(double pauseAfter, Text& out) {
+    std::size_t done = 0;
+    for (; done < waiting_.size(); ++done) {
+        const Waiting& letter = waiting_[done];
+        if (letter.gapBefore < 0 || signsInLine_ == 0 || pendingLine_) {
+            Letter(letter, false, out);
+            continue;
+        }
+        std::array<double, std::tuple_size_v<decltype(longGaps_)> + 1> gaps{};
+        const std::size_t known = std::min(longGapCount_, longGaps_.size());
+        std::copy_n(longGaps_.begin(), known, gaps.begin());
+        gaps[known] = letter.gapBefore;
+        std::size_t count = known + 1;
+        if (!Settled() && letter.gapBefore > kEvenLongest) {
+            // Doubtful: the pause after the letter tells more.
+            if (done + 1 < waiting_.size()) {
+                if (waiting_[done + 1].gapBefore > 0) gaps[count++] = waiting_[done + 1].gapBefore;
+            } else if (pauseAfter >= 0 && pauseAfter < kClearlyLonger * letter.gapBefore &&
+                       pauseAfter * Unit() < kLongestWait) {
+                break;
+            }
+        }
+        const double letterGap = FitLetterGap(gaps.data(), count);
+        Letter(letter, WordPause(letter.gapBefore, letterGap), out);
+        longGaps_[longGapCount_ % longGaps_.size()] = letter.gapBefore;
+        ++longGapCount_;
+    }
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+void LetterReader::Letter(const Waiting& letter, bool word, Text& out) {
 #ifdef LISTEN_DEBUG
-    std::fprintf(stderr, "\n  [%s gap %.1f L %.1f]\n", sign.c_str(), gapBefore, letterGap_);
+    std::fprintf(stderr, "\n  [%s gap %.1f%s]\n", letter.sign.c_str(), letter.gapBefore, word ? " word" : "");
 #endif
-    const bool word = gapBefore > 0 && WordGap(gapBefore);
     if (pendingLine_ && signs > 0)
         out += "\r\n";
     else if (word && signsInLine_ > 0)
         out += ' ';
     pendingLine_ = false;
-    const TextView reading = sign.size() <= 9 ? MorseReading(sign) : TextView();
+    const TextView reading = letter.sign.size() <= 9 ? MorseReading(letter.sign) : TextView();
     if (reading.empty()) {
         out += '?';
         ++unreadable;
@@ -247,28 +307,38 @@ void LetterReader::Letter(const Text& sign, double gapBefore, Text& out) {
     ++signsInLine_;
 }
 
-bool LetterReader::WordGap(double units) {
-    longGaps_[longGapCount_ % longGaps_.size()] = units;
-    ++longGapCount_;
-    const std::size_t n = std::min(longGapCount_, longGaps_.size());
-    // The pause between letters that best explains the last pauses as
-    // pauses between letters or between words; a normal hand's 3 units
-    // count as one pause more.
+namespace {
+
+// What a pause of log length `l` costs as one between letters of log
+// length `letter`, or as one between words.
+double GapCost(double l, double letter, bool word) {
+    const double d = l - letter - (word ? std::log(kWordRatio) : 0.0);
+    return Square(d) / (2 * Square(kGapSpread)) - std::log(word ? kWordShare : 1 - kWordShare);
+}
+
+}  // namespace
+
+double FitLetterGap(const double* gaps, std::size_t count) {
     double bestCost = std::numeric_limits<double>::max();
-    double bestLog = std::log(3.0);
-    for (double lg = std::log(2.0); lg <= std::log(80.0); lg += 0.03) {
-        double c = Square(lg - std::log(3.0));
-        for (std::size_t i = 0; i < n; ++i) {
-            const double l = std::log(longGaps_[i]);
-            c += std::min({Square(l - lg), Square(l - lg - std::log(kWordRatio)) + kWordCost, kGapCostCap});
+    double best = std::log(kEvenLetterGap);
+    for (double lg = std::log(kShortestLetterGap); lg <= std::log(kLongestLetterGap); lg += kFitStep) {
+        double c = std::min(Square((lg - std::log(kEvenLetterGap)) / kEvenWidth), kStretchedCost);
+        for (std::size_t i = 0; i < count; ++i) {
+            const double l = std::log(gaps[i]);
+            c += std::min({GapCost(l, lg, false), GapCost(l, lg, true), kGapMisfit});
         }
         if (c < bestCost) {
             bestCost = c;
-            bestLog = lg;
+            best = lg;
         }
     }
-    letterGap_ = std::exp(bestLog);
-    return units > std::sqrt(kWordRatio) * letterGap_;
+    return std::exp(best);
+}
+
+bool WordPause(double gap, double letterGap) {
+    const double l = std::log(gap);
+    const double lg = std::log(letterGap);
+    return GapCost(l, lg, true) < GapCost(l, lg, false);
 }
 
 }  // namespace lettrix::sound
