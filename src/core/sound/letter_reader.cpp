@@ -37,6 +37,12 @@ constexpr double kDashSplit = 1.7320508;  // sqrt 3: between dot and dash
 constexpr double kLetterSplit = 2.0;      // units: inside a letter below, between letters above
 constexpr double kLetterAtLeast = 2.5;    // units: a pause between letters costs nothing from here
 constexpr double kReadAfter = 2.5;        // units of pause after a letter before it is read
+// The last letter read is written once the pause after it is this long
+// (units, or seconds where that is shorter).
+constexpr double kReadAllUnits = 5;
+constexpr double kReadAllSeconds = 0.5;
+// Otherwise letters are written once they ended this long ago (seconds).
+constexpr double kHoldSeconds = 0.6;
 // The first letters of a signal wait until its speed is known this well.
 constexpr std::size_t kSureMarks = 6;
 constexpr double kSureSeconds = 0.8;
@@ -166,6 +172,7 @@ void LetterReader::Run(bool mark, double seconds, Text& out) {
         // (a pause between words of a slow Farnsworth hand may have ended
         // the signal, and still be a pause between words).
         if (inSignal_) Step({false, seconds});
+        from_.clear();  // the path through it is not traced back
         gapBefore_ = signsInLine_ + waiting_.size() > 0 && !pendingLine_ ? seconds : -1;
         if (inSignal_) signalStart_ += seconds;
         return;
@@ -179,7 +186,7 @@ void LetterReader::Run(bool mark, double seconds, Text& out) {
     if (mark) ++signalMarks_;
     held_.push_back({mark, seconds});
     Step(held_.back());
-    if (held_.size() >= kMostHeld && mark) Read(out);
+    if (held_.size() >= kMostHeld && mark) Read(true, 0, out);
 }
 
 void LetterReader::Pause(double seconds, Text& out) {
@@ -187,7 +194,13 @@ void LetterReader::Pause(double seconds, Text& out) {
     const double unit = Unit();
     const bool ends = seconds > std::max(kSignalEndSeconds, kSignalEndUnits * unit);
     const bool sure = signalMarks_ >= kSureMarks || signalStart_ + seconds >= kSureSeconds;
-    if (!held_.empty() && seconds > kReadAfter * unit && (sure || ends)) Read(out);
+    if (!held_.empty() && seconds > kReadAfter * unit && (sure || ends)) {
+        // Read at once, the letters just ended held back until the pause
+        // after the last is longer than any inside a letter of a hand half
+        // as fast.
+        const bool all = ends || seconds > std::min(kReadAllUnits * unit, kReadAllSeconds);
+        if (all || held_.size() != readHeld_ || seconds >= dueAt_) Read(all, seconds, out);
+    }
     if (held_.empty() && !waiting_.empty()) Write(seconds / Unit(), out);
     if (ends) inSignal_ = false;
     if (seconds > std::max(kNewLineSeconds, kNewLineUnits * unit) && signsInLine_ + waiting_.size() > 0) {
@@ -198,11 +211,11 @@ void LetterReader::Pause(double seconds, Text& out) {
 }
 
 void LetterReader::Finish(Text& out) {
-    if (!held_.empty()) Read(out);
+    if (!held_.empty()) Read(true, 0, out);
     Write(-1, out);
 }
 
-void LetterReader::Read(Text& out) {
+void LetterReader::Read(bool all, double pauseNow, Text& out) {
     // The dot length of each held run along the cheapest path.
     std::vector<double> units(held_.size());
     std::size_t state = best_;
@@ -211,15 +224,19 @@ void LetterReader::Read(Text& out) {
         state = from_[i][state];
     }
     // Torn runs joined: a crackle in a pause, a pause torn into a dash.
-    std::vector<Held> runs;
-    std::vector<double> runUnits;
+    struct Joined {
+        Held run;
+        double unit;
+        std::size_t first;  // in held_
+    };
+    std::vector<Joined> runs;
     for (std::size_t i = 0; i < held_.size(); ++i) {
         const Held& r = held_[i];
         const bool torn = r.seconds < kTornShare * units[i];
-        if (torn && !runs.empty() && runs.back().mark != r.mark) {
+        if (torn && !runs.empty() && runs.back().run.mark != r.mark) {
             // Joins the run before, and the one after with it.
-            runs.back().seconds += r.seconds;
-            if (i + 1 < held_.size()) runs.back().seconds += held_[++i].seconds;
+            runs.back().run.seconds += r.seconds;
+            if (i + 1 < held_.size()) runs.back().run.seconds += held_[++i].seconds;
             continue;
         }
         if (torn && r.mark && runs.empty() && (i + 1 >= held_.size() || held_[i + 1].seconds > kLetterSplit * units[i])) {
@@ -227,31 +244,58 @@ void LetterReader::Read(Text& out) {
             if (i + 1 < held_.size()) ++i;
             continue;
         }
-        if (!runs.empty() && runs.back().mark == r.mark) {
-            runs.back().seconds += r.seconds;
+        if (!runs.empty() && runs.back().run.mark == r.mark) {
+            runs.back().run.seconds += r.seconds;
             continue;
         }
-        runs.push_back(r);
-        runUnits.push_back(units[i]);
+        runs.push_back({r, units[i], i});
     }
-    // Each letter with the pause before it, in its own dot lengths.
-    Text sign;
+    // The letters, each with the pause before it in its own dot lengths.
+    struct Found {
+        Waiting letter;
+        std::size_t first;  // its first run in held_
+        std::size_t last;   // its last mark
+        double gapSeconds;
+    };
+    std::vector<Found> found;
     double gapBefore = gapBefore_;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const double u = runUnits[i];
-        if (runs[i].mark) {
-            if (sign.empty()) waiting_.push_back({Text(), gapBefore >= 0 ? gapBefore / u : -1});
-            sign += runs[i].seconds > kDashSplit * u ? '-' : '.';
-        } else if (runs[i].seconds > kLetterSplit * u) {
-            if (!sign.empty()) waiting_.back().sign = sign;
-            sign.clear();
-            gapBefore = runs[i].seconds;
+    bool inLetter = false;
+    for (const Joined& j : runs) {
+        if (j.run.mark) {
+            if (!inLetter) found.push_back({{Text(), gapBefore >= 0 ? gapBefore / j.unit : -1}, j.first, 0, gapBefore});
+            inLetter = true;
+            found.back().last = j.first;
+            found.back().letter.sign += j.run.seconds > kDashSplit * j.unit ? '-' : '.';
+        } else if (j.run.seconds > kLetterSplit * j.unit) {
+            inLetter = false;
+            gapBefore = j.run.seconds;
         }
     }
-    if (!sign.empty()) waiting_.back().sign = sign;
-    gapBefore_ = -1;
-    held_.clear();
-    from_.clear();
+    // Letters ended less than a moment ago are held back unless all is to
+    // be read: the marks after them may show they were read at a speed the
+    // hand had left (its first dots taken for dashes, its pauses inside a
+    // letter for pauses between letters).
+    std::vector<double> after(held_.size() + 1, pauseNow);  // seconds from the end of each run to now
+    for (std::size_t i = held_.size(); i-- > 0;) after[i] = after[i + 1] + (i + 1 < held_.size() ? held_[i + 1].seconds : 0);
+    std::size_t keep = 0;
+    while (keep < found.size() && (all || after[found[keep].last] >= kHoldSeconds)) ++keep;
+    for (std::size_t k = 0; k < keep; ++k) waiting_.push_back(found[k].letter);
+#ifdef LISTEN_DEBUG
+    std::fprintf(stderr, "{read %s %.3f: %zu of %zu}", all ? "all" : "some", pauseNow, keep, found.size());
+#endif
+    if (keep == found.size()) {
+        gapBefore_ = -1;
+        held_.clear();
+        from_.clear();
+    } else {
+        const auto first = static_cast<std::ptrdiff_t>(found[keep].first);
+        gapBefore_ = found[keep].gapSeconds;
+        // Read again once the first letter held back is due.
+        dueAt_ = pauseNow + kHoldSeconds - after[found[keep].last];
+        held_.erase(held_.begin(), held_.begin() + first);
+        from_.erase(from_.begin(), from_.begin() + first);
+    }
+    readHeld_ = held_.size();
     Write(0, out);
 }
 

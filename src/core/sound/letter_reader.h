@@ -72,7 +72,10 @@ private:
     };
 
     void Step(const Held& run);
-    void Read(Text& out);
+    // Reads the held runs into letters; those that ended less than a
+    // moment before now (`pauseNow` seconds into the pause after the held
+    // runs) stay held unless `all`.
+    void Read(bool all, double pauseNow, Text& out);
     // Writes the letters waiting whose pause before them can be judged;
     // `pauseAfter`: dot lengths of pause after the last of them so far.
     void Write(double pauseAfter, Text& out);
@@ -84,6 +87,8 @@ private:
     // For each held run, the state each state came from.
     std::vector<std::array<std::uint8_t, kStates>> from_;
     std::vector<Held> held_;
+    std::size_t readHeld_ = 0;  // runs held when last read
+    double dueAt_ = 0;          // seconds into the pause when they are to be read again
     std::vector<Waiting> waiting_;
     std::size_t best_ = 0;
     double gapBefore_ = -1;   // seconds of the pause before the first held mark; < 0 for none
