@@ -68,6 +68,9 @@ constexpr double kStretchedCost = 2.5;
 constexpr double kShortestLetterGap = 2;
 constexpr double kLongestLetterGap = 120;
 constexpr double kFitStep = 0.02;  // log units
+// A spacing that would have judged a pause written otherwise costs this
+// much more for it: what was written stands unless much speaks against it.
+constexpr double kJudgedOtherwise = 1;
 // Until a hand has made this many long pauses, one longer than an even
 // hand's pause between letters is judged with the next one.
 constexpr std::size_t kSettledGaps = 4;
@@ -309,23 +312,24 @@ void LetterReader::Write(double pauseAfter, Text& out) {
             Letter(letter, false, out);
             continue;
         }
-        std::array<double, std::tuple_size_v<decltype(longGaps_)> + 1> gaps{};
+        std::array<HandPause, std::tuple_size_v<decltype(longGaps_)> + 2> gaps{};
         const std::size_t known = std::min(longGapCount_, longGaps_.size());
         std::copy_n(longGaps_.begin(), known, gaps.begin());
-        gaps[known] = letter.gapBefore;
+        gaps[known] = {letter.gapBefore, HandPause::Open};
         std::size_t count = known + 1;
         if (!Settled() && letter.gapBefore > kEvenLongest) {
             // Doubtful: the pause after the letter tells more.
             if (done + 1 < waiting_.size()) {
-                if (waiting_[done + 1].gapBefore > 0) gaps[count++] = waiting_[done + 1].gapBefore;
+                if (waiting_[done + 1].gapBefore > 0) gaps[count++] = {waiting_[done + 1].gapBefore, HandPause::Open};
             } else if (pauseAfter >= 0 && pauseAfter < kClearlyLonger * letter.gapBefore &&
                        pauseAfter * Unit() < kLongestWait) {
                 break;
             }
         }
         const double letterGap = FitLetterGap(gaps.data(), count);
-        Letter(letter, WordPause(letter.gapBefore, letterGap), out);
-        longGaps_[longGapCount_ % longGaps_.size()] = letter.gapBefore;
+        const bool word = WordPause(letter.gapBefore, letterGap);
+        Letter(letter, word, out);
+        longGaps_[longGapCount_ % longGaps_.size()] = {letter.gapBefore, word ? HandPause::Words : HandPause::Letters};
         ++longGapCount_;
     }
     waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(done));
@@ -362,14 +366,16 @@ double GapCost(double l, double letter, bool word) {
 
 }  // namespace
 
-double FitLetterGap(const double* gaps, std::size_t count) {
+double FitLetterGap(const HandPause* pauses, std::size_t count) {
     double bestCost = std::numeric_limits<double>::max();
     double best = std::log(kEvenLetterGap);
     for (double lg = std::log(kShortestLetterGap); lg <= std::log(kLongestLetterGap); lg += kFitStep) {
         double c = std::min(Square((lg - std::log(kEvenLetterGap)) / kEvenWidth), kStretchedCost);
         for (std::size_t i = 0; i < count; ++i) {
-            const double l = std::log(gaps[i]);
-            c += std::min({GapCost(l, lg, false), GapCost(l, lg, true), kGapMisfit});
+            const double l = std::log(pauses[i].units);
+            const double letters = GapCost(l, lg, false) + (pauses[i].kind == HandPause::Words ? kJudgedOtherwise : 0);
+            const double words = GapCost(l, lg, true) + (pauses[i].kind == HandPause::Letters ? kJudgedOtherwise : 0);
+            c += std::min({letters, words, kGapMisfit});
         }
         if (c < bestCost) {
             bestCost = c;
@@ -379,8 +385,8 @@ double FitLetterGap(const double* gaps, std::size_t count) {
     return std::exp(best);
 }
 
-bool WordPause(double gap, double letterGap) {
-    const double l = std::log(gap);
+bool WordPause(double units, double letterGap) {
+    const double l = std::log(units);
     const double lg = std::log(letterGap);
     return GapCost(l, lg, true) < GapCost(l, lg, false);
 }

@@ -32,6 +32,18 @@
 
 namespace lettrix::sound {
 
+// The spacing of a hand: which of its long pauses are between words.
+// A pause between letters or words (dot lengths), and how it was judged.
+struct HandPause {
+    double units;
+    enum Kind : std::uint8_t { Open, Letters, Words } kind;
+};
+// The pause between letters (dot lengths) that best explains the last
+// pauses of a hand, those judged as they were judged; a pause is one
+// between words when WordPause says so.
+double FitLetterGap(const HandPause* pauses, std::size_t count);
+bool WordPause(double units, double letterGap);
+
 class LetterReader {
 public:
     // `hintUnit`: the dot length (seconds) leaned to at first; 0 for 20 wpm.
@@ -98,7 +110,7 @@ private:
     bool pendingLine_ = false;
     std::size_t signsInLine_ = 0;
     // The last pauses between letters or words, in dot lengths.
-    std::array<double, 16> longGaps_{};
+    std::array<HandPause, 16> longGaps_{};
     std::size_t longGapCount_ = 0;
     double fit_ = 0;
     double skew_ = 0;      // units marks come out longer than sent
@@ -107,12 +119,6 @@ private:
     std::size_t runs_ = 0;
 };
 
-// The spacing of a hand: which of its long pauses are between words.
-// `gaps`: pauses between letters or words (dot lengths), the last of the
-// hand. Returns the pause between letters that explains them best as
-// pauses between letters or words (dot lengths); a pause is one between
-// words when WordPause says so.
-double FitLetterGap(const double* gaps, std::size_t count);
-bool WordPause(double gap, double letterGap);
+
 
 }  // namespace lettrix::sound
