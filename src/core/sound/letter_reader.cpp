@@ -193,8 +193,14 @@ void LetterReader::Run(bool mark, double seconds, Text& out) {
 }
 
 void LetterReader::Pause(double seconds, Text& out) {
-    if (!inSignal_) return;
     const double unit = Unit();
+    if (seconds > std::max(kNewLineSeconds, kNewLineUnits * unit) && signsInLine_ + waiting_.size() > 0 &&
+        held_.empty()) {
+        Write(-1, out);
+        pendingLine_ = true;
+        signsInLine_ = 0;
+    }
+    if (!inSignal_) return;
     const bool ends = seconds > std::max(kSignalEndSeconds, kSignalEndUnits * unit);
     const bool sure = signalMarks_ >= kSureMarks || signalStart_ + seconds >= kSureSeconds;
     if (!held_.empty() && seconds > kReadAfter * unit && (sure || ends)) {
@@ -206,11 +212,6 @@ void LetterReader::Pause(double seconds, Text& out) {
     }
     if (held_.empty() && !waiting_.empty()) Write(seconds / Unit(), out);
     if (ends) inSignal_ = false;
-    if (seconds > std::max(kNewLineSeconds, kNewLineUnits * unit) && signsInLine_ + waiting_.size() > 0) {
-        Write(-1, out);
-        pendingLine_ = true;
-        signsInLine_ = 0;
-    }
 }
 
 void LetterReader::Finish(Text& out) {
