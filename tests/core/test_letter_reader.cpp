@@ -72,7 +72,8 @@ TEST(LetterReader, ReadsFarnsworthSpacingAsWords) {
         SCOPED_TRACE(testing::Message() << c.charWpm << "/" << c.overallWpm << " wpm");
         std::mt19937 rng(7);
         const Pace pace = FarnsworthPace(c.charWpm, c.overallWpm);
-        const KeyedTimeline t = KeyTimeline(SignsOf(c.text), [&](std::size_t) { return pace; }, 0.1, 0.5, rng);
+        const KeyedTimeline t = KeyTimeline(
+            SignsOf(c.text), [&](std::size_t) { return pace; }, 0.1, 0.5, rng);
         EXPECT_EQ(ReadTimeline(t).text, c.text);
     }
 }

@@ -27,7 +27,7 @@ constexpr double kLongPauseCost = 0.5;
 constexpr double kMisfitCost = 9;  // at most, for a crackle or a slip
 constexpr double kBlipShare = 0.5;
 constexpr double kBlipCost = 4;
-constexpr int kDriftStates = 2;    // a step of the path without a jump
+constexpr int kDriftStates = 2;     // a step of the path without a jump
 constexpr double kDriftCost = 0.5;  // per state squared
 constexpr double kJumpCost = 8;
 // A mark or a pause shorter than this (in dots) is noise torn into the
@@ -243,7 +243,8 @@ void LetterReader::Read(bool all, double pauseNow, Text& out) {
             if (i + 1 < held_.size()) runs.back().run.seconds += held_[++i].seconds;
             continue;
         }
-        if (torn && r.mark && runs.empty() && (i + 1 >= held_.size() || held_[i + 1].seconds > kLetterSplit * units[i])) {
+        if (torn && r.mark && runs.empty() &&
+            (i + 1 >= held_.size() || held_[i + 1].seconds > kLetterSplit * units[i])) {
             // A lone crackle before the first sign.
             if (i + 1 < held_.size()) ++i;
             continue;
@@ -280,7 +281,8 @@ void LetterReader::Read(bool all, double pauseNow, Text& out) {
     // hand had left (its first dots taken for dashes, its pauses inside a
     // letter for pauses between letters).
     std::vector<double> after(held_.size() + 1, pauseNow);  // seconds from the end of each run to now
-    for (std::size_t i = held_.size(); i-- > 0;) after[i] = after[i + 1] + (i + 1 < held_.size() ? held_[i + 1].seconds : 0);
+    for (std::size_t i = held_.size(); i-- > 0;)
+        after[i] = after[i + 1] + (i + 1 < held_.size() ? held_[i + 1].seconds : 0);
     std::size_t keep = 0;
     while (keep < found.size() && (all || after[found[keep].last] >= kHoldSeconds)) ++keep;
     for (std::size_t k = 0; k < keep; ++k) waiting_.push_back(found[k].letter);

@@ -119,6 +119,4 @@ private:
     std::size_t runs_ = 0;
 };
 
-
-
 }  // namespace lettrix::sound
