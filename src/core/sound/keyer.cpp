@@ -31,6 +31,10 @@ constexpr double kFadeFollow = 0.2;    // seconds
 constexpr double kLeastContrast = 2.5;  // the tone's level at least so far over the pauses'
 constexpr double kLowestPoint = 0.3;    // share of the way from pause to tone, at least
 constexpr double kHysteresis = 0.15;    // share of the point
+constexpr double kTuneShare = 0.5;     // of the offset a mark shows
+constexpr double kMostDetune = 40;     // Hz from the tone the search found
+constexpr double kSteadyTurn = 0.5;  // of the tone's level squared, on average
+constexpr double kLeastTurns = 8;
 constexpr double kHold = 0.25;          // dots a change must hold
 
 }  // namespace
@@ -38,6 +42,7 @@ constexpr double kHold = 0.25;          // dots a change must hold
 Keyer::Keyer(double workRate, double toneHz, double levelDb)
     : workRate_(workRate),
       toneHz_(toneHz),
+      foundHz_(toneHz),
       step_(std::polar(1.0, -2 * std::numbers::pi * toneHz / workRate)),
       envelopeStep_(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(workRate / kEnvelopeRate)))),
       envelopeRate_(workRate / static_cast<double>(envelopeStep_)) {
@@ -80,7 +85,31 @@ void Keyer::Add(float x, LetterReader& reader, Text& out) {
     }
     if (++envelopeCount_ < envelopeStep_) return;
     envelopeCount_ = 0;
-    Envelope(std::abs(sum2_) / static_cast<double>(smooth_), reader, out);
+    const Complex level = sum2_ / static_cast<double>(smooth_);
+    // Inside a mark the level turns as fast as the tone lies off the
+    // frequency mixed down by: summed over the mark, the turn tunes the
+    // keyer to the tone, so that the narrow filter does not lose it.
+    if (mark_ && static_cast<double>(runLength_) / envelopeRate_ > static_cast<double>(box_ + smooth_) / workRate_)
+    {
+        turn_ += level * std::conj(lastLevel_);
+        turnWeight_ += 1;
+    }
+    lastLevel_ = level;
+    Envelope(std::abs(level), reader, out);
+}
+
+void Keyer::Tune() {
+    // Only a mark at the tone's level, not one of noise.
+    if (turnWeight_ >= kLeastTurns && std::abs(turn_) > kSteadyTurn * high_ * high_ * turnWeight_) {
+        const double offset = std::arg(turn_) * envelopeRate_ / (2 * std::numbers::pi);
+        toneHz_ = std::clamp(toneHz_ + kTuneShare * offset, foundHz_ - kMostDetune, foundHz_ + kMostDetune);
+        step_ = std::polar(1.0, -2 * std::numbers::pi * toneHz_ / workRate_);
+#ifdef TUNE_DEBUG
+        std::fprintf(stderr, "tune %.1f offset %.1f |turn| %.3g\n", toneHz_, offset, std::abs(turn_));
+#endif
+    }
+    turn_ = {};
+    turnWeight_ = 0;
 }
 
 // Where between the pauses' level and the tone's a mark begins: halfway,
@@ -156,6 +185,7 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
 #ifdef KEYER_DEBUG2
             std::fprintf(stderr, "[sh %.1f p %.2f H %.4f L %.4f box %zu] ", shift * 1000, Point(), high_, low_, box_);
 #endif
+            if (mark_) Tune();
             reader.Run(mark_, seconds, out);
             mark_ = raw;
             runLength_ -= edge;

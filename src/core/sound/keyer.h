@@ -64,9 +64,11 @@ private:
     void Envelope(double e, LetterReader& reader, Text& out);
     double Point() const;
     double Shift() const;
+    void Tune();
 
     double workRate_;
     double toneHz_;
+    double foundHz_;
     Complex step_;
     Complex oscillator_{1.0, 0.0};
     std::size_t sinceNormal_ = 0;
@@ -77,6 +79,9 @@ private:
     std::size_t smooth_ = 1;  // a quarter of it
     Complex sum1_{};
     Complex sum2_{};
+    Complex lastLevel_{};
+    Complex turn_{};
+    double turnWeight_ = 0;
     std::size_t envelopeStep_ = 1;
     std::size_t envelopeCount_ = 0;
     double envelopeRate_ = 1000;
