@@ -18,6 +18,8 @@ constexpr double kFirstUnit = 0.03;
 // the noise it lets through is hardly more.
 constexpr double kBoxShare = 0.75;
 constexpr double kBoxStep = 1.25;
+constexpr double kLongestMark = 6;       // dots
+constexpr double kFastestUnit = 1.2 / 60;
 constexpr double kMarkTrack = 0.04;    // seconds: the tone's level followed in a mark ...
 constexpr double kPlateau = 0.7;       // ... where it is at least so high (not on a flank)
 constexpr double kPauseTrack = 0.15;   // seconds: the pauses' level followed ...
@@ -193,6 +195,12 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
             dither_ = 0;
             if (mark_) sinceMark_ = 0;
         }
+    }
+    // A mark longer than any sign's element: the filter is far too wide
+    // for the hand (its pauses are filled in), and narrows at once.
+    if (mark_ && static_cast<double>(runLength_) * dt > kLongestMark * unitForBox_ && unitForBox_ > kFastestUnit) {
+        unitForBox_ = std::max(kFastestUnit, unitForBox_ / 2);
+        SetBox(static_cast<std::size_t>(std::lround(kBoxShare * unitForBox_ * workRate_)));
     }
     // The filter follows the speed, changed only where it holds nothing
     // but pause, so that no mark is cut or stretched by the change.
