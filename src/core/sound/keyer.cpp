@@ -13,15 +13,30 @@ constexpr double kEnvelopeRate = 1000;  // levels a second, about
 // The dot the filter is made for until the speed is known: a fast one
 // (40 wpm), so that no pause of a fast hand is filled in.
 constexpr double kFirstUnit = 0.03;
+// The filter is made for three quarters of a dot: a dot still rises to the
+// tone's full level through it when the speed is judged a little slow, and
+// the noise it lets through is hardly more.
+constexpr double kBoxShare = 0.75;
+constexpr double kBoxStep = 1.25;
+constexpr double kLongestMark = 6;       // dots
+constexpr double kFastestUnit = 1.2 / 60;
 constexpr double kMarkTrack = 0.04;    // seconds: the tone's level followed in a mark ...
 constexpr double kPlateau = 0.7;       // ... where it is at least so high (not on a flank)
 constexpr double kPauseTrack = 0.15;   // seconds: the pauses' level followed ...
 constexpr double kFloorShare = 0.3;    // ... where it lies this low (not on a rising flank)
 constexpr double kHighDecay = 3.0;     // seconds: the tone's level sinks in a pause ...
 constexpr double kHighDecayFor = 1.5;  // ... for so long at most
+constexpr double kFadeMemory = 0.3;    // seconds
+constexpr double kFadeEvidence = 3.5;  // over the pauses' level: more than noise gives
+constexpr double kFadeHeadroom = 1.3;
+constexpr double kFadeFollow = 0.2;    // seconds
 constexpr double kLeastContrast = 2.5;  // the tone's level at least so far over the pauses'
 constexpr double kLowestPoint = 0.3;    // share of the way from pause to tone, at least
 constexpr double kHysteresis = 0.15;    // share of the point
+constexpr double kTuneShare = 0.5;     // of the offset a mark shows
+constexpr double kMostDetune = 40;     // Hz from the tone the search found
+constexpr double kSteadyTurn = 0.5;  // of the tone's level squared, on average
+constexpr double kLeastTurns = 8;
 constexpr double kHold = 0.25;          // dots a change must hold
 
 }  // namespace
@@ -29,10 +44,11 @@ constexpr double kHold = 0.25;          // dots a change must hold
 Keyer::Keyer(double workRate, double toneHz, double levelDb)
     : workRate_(workRate),
       toneHz_(toneHz),
+      foundHz_(toneHz),
       step_(std::polar(1.0, -2 * std::numbers::pi * toneHz / workRate)),
       envelopeStep_(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(workRate / kEnvelopeRate)))),
       envelopeRate_(workRate / static_cast<double>(envelopeStep_)) {
-    SetBox(static_cast<std::size_t>(std::lround(kFirstUnit * workRate)));
+    SetBox(static_cast<std::size_t>(std::lround(kBoxShare * kFirstUnit * workRate)));
     unitForBox_ = kFirstUnit;
     Relevel(levelDb);
 }
@@ -45,7 +61,7 @@ void Keyer::Relevel(double levelDb) {
 
 void Keyer::SetBox(std::size_t length) {
     box_ = std::clamp<std::size_t>(length, 4, kRing - 1);
-    smooth_ = std::max<std::size_t>(1, box_ / 4);
+    smooth_ = std::max<std::size_t>(1, box_ / 3);
     Resum();
 }
 
@@ -71,7 +87,31 @@ void Keyer::Add(float x, LetterReader& reader, Text& out) {
     }
     if (++envelopeCount_ < envelopeStep_) return;
     envelopeCount_ = 0;
-    Envelope(std::abs(sum2_) / static_cast<double>(smooth_), reader, out);
+    const Complex level = sum2_ / static_cast<double>(smooth_);
+    // Inside a mark the level turns as fast as the tone lies off the
+    // frequency mixed down by: summed over the mark, the turn tunes the
+    // keyer to the tone, so that the narrow filter does not lose it.
+    if (mark_ && static_cast<double>(runLength_) / envelopeRate_ > static_cast<double>(box_ + smooth_) / workRate_)
+    {
+        turn_ += level * std::conj(lastLevel_);
+        turnWeight_ += 1;
+    }
+    lastLevel_ = level;
+    Envelope(std::abs(level), reader, out);
+}
+
+void Keyer::Tune() {
+    // Only a mark at the tone's level, not one of noise.
+    if (turnWeight_ >= kLeastTurns && std::abs(turn_) > kSteadyTurn * high_ * high_ * turnWeight_) {
+        const double offset = std::arg(turn_) * envelopeRate_ / (2 * std::numbers::pi);
+        toneHz_ = std::clamp(toneHz_ + kTuneShare * offset, foundHz_ - kMostDetune, foundHz_ + kMostDetune);
+        step_ = std::polar(1.0, -2 * std::numbers::pi * toneHz_ / workRate_);
+#ifdef TUNE_DEBUG
+        std::fprintf(stderr, "tune %.1f offset %.1f |turn| %.3g\n", toneHz_, offset, std::abs(turn_));
+#endif
+    }
+    turn_ = {};
+    turnWeight_ = 0;
 }
 
 // Where between the pauses' level and the tone's a mark begins: halfway,
@@ -100,10 +140,10 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
     const double point = Point();
     const double on = low_ + point * (1 + kHysteresis) * span;
     const double off = low_ + point * (1 - kHysteresis) * span;
-    const bool raw = mark_ ? e > off : e > on;
+    const bool raw = mark_ ? e > off : e > on && !quiet_;
 #ifdef KEYER_DEBUG
     static std::size_t count = 0;
-    if (++count > 2000 && count < 2600) std::fprintf(stderr, "E %zu %.4f %.4f %.4f %d %.4f %.4f\n", count, e, on, off, mark_ ? 1 : 0, high_, low_);
+    if (++count > 500 && count < 4000 && count % 10 == 0) std::fprintf(stderr, "E %zu %.4f %.4f %.4f %d %.4f %.4f\n", count, e, on, off, mark_ ? 1 : 0, high_, low_);
 #endif
     const double dt = 1.0 / envelopeRate_;
     const double rise = static_cast<double>(box_ + smooth_) / workRate_;
@@ -113,6 +153,15 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
     } else if (!mark_ && !raw && runSeconds > rise && e < low_ + kFloorShare * span) {
         low_ += (e - low_) * std::min(1.0, dt / kPauseTrack);
         if (runSeconds < kHighDecayFor) high_ *= std::exp(-dt / kHighDecay);
+    }
+    // A fade: the pause holds marks too weak for the point. What rises out
+    // of the noise in it, far more than noise does, is the tone's level now.
+    if (!mark_) {
+        pausePeak_ = std::max(e, pausePeak_ * std::exp(-dt / kFadeMemory));
+        if (pausePeak_ > kFadeEvidence * low_ && high_ > kFadeHeadroom * pausePeak_)
+            high_ += (kFadeHeadroom * pausePeak_ - high_) * std::min(1.0, dt / kFadeFollow);
+    } else {
+        pausePeak_ = 0;
     }
     high_ = std::max(high_, kLeastContrast * low_);
 
@@ -138,6 +187,7 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
 #ifdef KEYER_DEBUG2
             std::fprintf(stderr, "[sh %.1f p %.2f H %.4f L %.4f box %zu] ", shift * 1000, Point(), high_, low_, box_);
 #endif
+            if (mark_) Tune();
             reader.Run(mark_, seconds, out);
             mark_ = raw;
             runLength_ -= edge;
@@ -146,12 +196,20 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
             if (mark_) sinceMark_ = 0;
         }
     }
+    // A mark longer than any sign's element: the filter is far too wide
+    // for the hand (its pauses are filled in), and narrows at once.
+    if (mark_ && static_cast<double>(runLength_) * dt > kLongestMark * unitForBox_ && unitForBox_ > kFastestUnit) {
+        unitForBox_ = std::max(kFastestUnit, unitForBox_ / 2);
+        SetBox(static_cast<std::size_t>(std::lround(kBoxShare * unitForBox_ * workRate_)));
+    }
     // The filter follows the speed, changed only where it holds nothing
     // but pause, so that no mark is cut or stretched by the change.
     if (!mark_ && against_ == 0) {
-        const auto wanted = static_cast<std::size_t>(std::lround(unit * workRate_));
-        const double wantedUnit = unit;
-        if (std::abs(std::log(wantedUnit / unitForBox_)) > 0.1 &&
+        // A step at a time: a speed misjudged in a burst of noise does not
+        // throw the filter far off.
+        const double wantedUnit = std::clamp(unit, unitForBox_ / kBoxStep, unitForBox_ * kBoxStep);
+        const auto wanted = static_cast<std::size_t>(std::lround(kBoxShare * wantedUnit * workRate_));
+        if (std::abs(std::log(unit / unitForBox_)) > 0.1 &&
             static_cast<double>(runLength_) * dt > 2 * (rise + unit)) {
             SetBox(wanted);
             unitForBox_ = wantedUnit;

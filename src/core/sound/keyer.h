@@ -17,7 +17,9 @@
 // longer and pauses shorter by a known amount, which is taken off again.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstddef>
 
@@ -41,9 +43,15 @@ public:
     // through here for a long time: the levels start again from there.
     void Relevel(double levelDb);
 
+    // While the tone search no longer hears the tone keyed, no mark begins:
+    // what comes through the filter then is noise or another station.
+    void setQuiet(bool quiet) { quiet_ = quiet; }
+
     bool marking() const { return mark_; }
     double secondsSinceMark() const { return sinceMark_ / envelopeRate_; }
     double toneHz() const { return toneHz_; }
+    // The tone's level in its marks, dB relative to a full-scale sine.
+    double levelDb() const { return 20 * std::log10(std::max(2 * high_, 1e-9)); }
     // The tone's level over the pauses' (amplitudes).
     double contrast() const { return low_ > 0 ? high_ / low_ : 1e9; }
 
@@ -56,9 +64,11 @@ private:
     void Envelope(double e, LetterReader& reader, Text& out);
     double Point() const;
     double Shift() const;
+    void Tune();
 
     double workRate_;
     double toneHz_;
+    double foundHz_;
     Complex step_;
     Complex oscillator_{1.0, 0.0};
     std::size_t sinceNormal_ = 0;
@@ -69,6 +79,9 @@ private:
     std::size_t smooth_ = 1;  // a quarter of it
     Complex sum1_{};
     Complex sum2_{};
+    Complex lastLevel_{};
+    Complex turn_{};
+    double turnWeight_ = 0;
     std::size_t envelopeStep_ = 1;
     std::size_t envelopeCount_ = 0;
     double envelopeRate_ = 1000;
@@ -82,6 +95,8 @@ private:
     std::size_t dither_ = 0;  // where the level began to cross, 0 for not
     std::size_t sinceMark_ = 0;
     double unitForBox_ = 0;
+    double pausePeak_ = 0;
+    bool quiet_ = false;
 };
 
 }  // namespace lettrix::sound

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #ifdef LISTEN_DEBUG
 #include <cstdio>
 #endif
@@ -26,7 +27,7 @@ constexpr double kLongPauseCost = 0.5;
 constexpr double kMisfitCost = 9;  // at most, for a crackle or a slip
 constexpr double kBlipShare = 0.5;
 constexpr double kBlipCost = 4;
-constexpr int kDriftStates = 2;    // a step of the path without a jump
+constexpr int kDriftStates = 2;     // a step of the path without a jump
 constexpr double kDriftCost = 0.5;  // per state squared
 constexpr double kJumpCost = 8;
 // A mark or a pause shorter than this (in dots) is noise torn into the
@@ -36,6 +37,12 @@ constexpr double kDashSplit = 1.7320508;  // sqrt 3: between dot and dash
 constexpr double kLetterSplit = 2.0;      // units: inside a letter below, between letters above
 constexpr double kLetterAtLeast = 2.5;    // units: a pause between letters costs nothing from here
 constexpr double kReadAfter = 2.5;        // units of pause after a letter before it is read
+// The last letter read is written once the pause after it is this long
+// (units, or seconds where that is shorter).
+constexpr double kReadAllUnits = 5;
+constexpr double kReadAllSeconds = 0.5;
+// Otherwise letters are written once they ended this long ago (seconds).
+constexpr double kHoldSeconds = 0.6;
 // The first letters of a signal wait until its speed is known this well.
 constexpr std::size_t kSureMarks = 6;
 constexpr double kSureSeconds = 0.8;
@@ -47,10 +54,31 @@ constexpr double kSignalEndUnits = 15;
 constexpr double kNewLineSeconds = 5.0;
 constexpr double kNewLineUnits = 30;
 // Pauses between words are 7/3 of those between letters (the ratio
-// Farnsworth spacing keeps too).
+// Farnsworth spacing keeps too). A hand's pauses scatter by about a fifth;
+// about a quarter of its long pauses are between words.
 constexpr double kWordRatio = 7.0 / 3;
-constexpr double kWordCost = 0.05;
-constexpr double kGapCostCap = 0.8;
+constexpr double kGapSpread = 0.2;  // log units
+constexpr double kWordShare = 0.25;
+constexpr double kGapMisfit = 4;  // at most, for a pause that fits neither
+// The pause between letters of an even hand is 3 dots, give or take a
+// quarter; one stretched further (Farnsworth) costs as much as this at all.
+constexpr double kEvenLetterGap = 3;
+constexpr double kEvenWidth = 0.25;  // log units
+constexpr double kStretchedCost = 2.5;
+constexpr double kShortestLetterGap = 2;
+constexpr double kLongestLetterGap = 120;
+constexpr double kFitStep = 0.02;  // log units
+// A spacing that would have judged a pause written otherwise costs this
+// much more for it: what was written stands unless much speaks against it.
+constexpr double kJudgedOtherwise = 1;
+// Until a hand has made this many long pauses, one longer than an even
+// hand's pause between letters is judged with the next one.
+constexpr std::size_t kSettledGaps = 4;
+constexpr double kEvenLongest = 4.5;  // dot lengths
+// The letter after such a pause waits for the pause after it, until that is
+// clearly the longer of the two, or for this long at most.
+constexpr double kClearlyLonger = 1.5;
+constexpr double kLongestWait = 0.6;  // seconds
 constexpr std::size_t kFitRuns = 12;
 constexpr double kSkewFollow = 0.1;
 constexpr double kMostSkew = 0.3;  // units
@@ -125,25 +153,30 @@ void LetterReader::Run(bool mark, double seconds, Text& out) {
 #endif
     // Marks come out a little longer or shorter than sent, and the pauses
     // by as much the other way; how much is learnt from dots and the pauses
-    // inside letters that follow them, which were sent equally long.
+    // inside letters that follow them, which were sent equally long; the
+    // first few such pairs count fully, so that the first letters of a
+    // hand are read with it already.
     const double unit = Unit();
     const double raw = seconds;
-    seconds = std::max(0.2 * raw, raw + (mark ? -1 : 1) * skew_ * unit);
     if (mark) {
         lastMark_ = raw;
     } else if (lastMark_ > 0) {
         if (lastMark_ < kDashSplit * unit && raw < kLetterSplit * unit) {
             const double skew = (lastMark_ - raw) / 2 / unit;
-            skew_ = std::clamp(skew_ + (skew - skew_) * kSkewFollow, -kMostSkew, kMostSkew);
+            ++skewPairs_;
+            const double follow = std::max(kSkewFollow, 1.0 / static_cast<double>(skewPairs_));
+            skew_ = std::clamp(skew_ + (skew - skew_) * follow, -kMostSkew, kMostSkew);
         }
         lastMark_ = 0;
     }
+    seconds = std::max(0.2 * raw, raw + (mark ? -1 : 1) * skew_ * unit);
     if (!mark && held_.empty()) {
         // The pause after a letter already read: the one before the next
         // (a pause between words of a slow Farnsworth hand may have ended
         // the signal, and still be a pause between words).
         if (inSignal_) Step({false, seconds});
-        gapBefore_ = signsInLine_ > 0 && !pendingLine_ ? seconds / unit : -1;
+        from_.clear();  // the path through it is not traced back
+        gapBefore_ = signsInLine_ + waiting_.size() > 0 && !pendingLine_ ? seconds : -1;
         if (inSignal_) signalStart_ += seconds;
         return;
     }
@@ -156,27 +189,37 @@ void LetterReader::Run(bool mark, double seconds, Text& out) {
     if (mark) ++signalMarks_;
     held_.push_back({mark, seconds});
     Step(held_.back());
-    if (held_.size() >= kMostHeld && mark) Read(out);
+    if (held_.size() >= kMostHeld && mark) Read(true, 0, out);
 }
 
 void LetterReader::Pause(double seconds, Text& out) {
-    if (!inSignal_) return;
     const double unit = Unit();
-    const bool ends = seconds > std::max(kSignalEndSeconds, kSignalEndUnits * unit);
-    const bool sure = signalMarks_ >= kSureMarks || signalStart_ + seconds >= kSureSeconds;
-    if (!held_.empty() && seconds > kReadAfter * unit && (sure || ends)) Read(out);
-    if (ends) inSignal_ = false;
-    if (seconds > std::max(kNewLineSeconds, kNewLineUnits * unit) && signsInLine_ > 0) {
+    if (seconds > std::max(kNewLineSeconds, kNewLineUnits * unit) && signsInLine_ + waiting_.size() > 0 &&
+        held_.empty()) {
+        Write(-1, out);
         pendingLine_ = true;
         signsInLine_ = 0;
     }
+    if (!inSignal_) return;
+    const bool ends = seconds > std::max(kSignalEndSeconds, kSignalEndUnits * unit);
+    const bool sure = signalMarks_ >= kSureMarks || signalStart_ + seconds >= kSureSeconds;
+    if (!held_.empty() && seconds > kReadAfter * unit && (sure || ends)) {
+        // Read at once, the letters just ended held back until the pause
+        // after the last is longer than any inside a letter of a hand half
+        // as fast.
+        const bool all = ends || seconds > std::min(kReadAllUnits * unit, kReadAllSeconds);
+        if (all || held_.size() != readHeld_ || seconds >= dueAt_) Read(all, seconds, out);
+    }
+    if (held_.empty() && !waiting_.empty()) Write(seconds / Unit(), out);
+    if (ends) inSignal_ = false;
 }
 
 void LetterReader::Finish(Text& out) {
-    if (!held_.empty()) Read(out);
+    if (!held_.empty()) Read(true, 0, out);
+    Write(-1, out);
 }
 
-void LetterReader::Read(Text& out) {
+void LetterReader::Read(bool all, double pauseNow, Text& out) {
     // The dot length of each held run along the cheapest path.
     std::vector<double> units(held_.size());
     std::size_t state = best_;
@@ -185,58 +228,126 @@ void LetterReader::Read(Text& out) {
         state = from_[i][state];
     }
     // Torn runs joined: a crackle in a pause, a pause torn into a dash.
-    std::vector<Held> runs;
-    std::vector<double> runUnits;
+    struct Joined {
+        Held run;
+        double unit;
+        std::size_t first;  // in held_
+    };
+    std::vector<Joined> runs;
     for (std::size_t i = 0; i < held_.size(); ++i) {
         const Held& r = held_[i];
         const bool torn = r.seconds < kTornShare * units[i];
-        if (torn && !runs.empty() && runs.back().mark != r.mark) {
+        if (torn && !runs.empty() && runs.back().run.mark != r.mark) {
             // Joins the run before, and the one after with it.
-            runs.back().seconds += r.seconds;
-            if (i + 1 < held_.size()) runs.back().seconds += held_[++i].seconds;
+            runs.back().run.seconds += r.seconds;
+            if (i + 1 < held_.size()) runs.back().run.seconds += held_[++i].seconds;
             continue;
         }
-        if (torn && r.mark && runs.empty() && (i + 1 >= held_.size() || held_[i + 1].seconds > kLetterSplit * units[i])) {
+        if (torn && r.mark && runs.empty() &&
+            (i + 1 >= held_.size() || held_[i + 1].seconds > kLetterSplit * units[i])) {
             // A lone crackle before the first sign.
             if (i + 1 < held_.size()) ++i;
             continue;
         }
-        if (!runs.empty() && runs.back().mark == r.mark) {
-            runs.back().seconds += r.seconds;
+        if (!runs.empty() && runs.back().run.mark == r.mark) {
+            runs.back().run.seconds += r.seconds;
             continue;
         }
-        runs.push_back(r);
-        runUnits.push_back(units[i]);
+        runs.push_back({r, units[i], i});
     }
-    Text sign;
+    // The letters, each with the pause before it in its own dot lengths.
+    struct Found {
+        Waiting letter;
+        std::size_t first;  // its first run in held_
+        std::size_t last;   // its last mark
+        double gapSeconds;
+    };
+    std::vector<Found> found;
     double gapBefore = gapBefore_;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const double u = runUnits[i];
-        if (runs[i].mark) {
-            sign += runs[i].seconds > kDashSplit * u ? '-' : '.';
-        } else if (runs[i].seconds > kLetterSplit * u) {
-            if (!sign.empty()) Letter(sign, gapBefore, out);
-            sign.clear();
-            gapBefore = runs[i].seconds / u;
+    bool inLetter = false;
+    for (const Joined& j : runs) {
+        if (j.run.mark) {
+            if (!inLetter) found.push_back({{Text(), gapBefore >= 0 ? gapBefore / j.unit : -1}, j.first, 0, gapBefore});
+            inLetter = true;
+            found.back().last = j.first;
+            found.back().letter.sign += j.run.seconds > kDashSplit * j.unit ? '-' : '.';
+        } else if (j.run.seconds > kLetterSplit * j.unit) {
+            inLetter = false;
+            gapBefore = j.run.seconds;
         }
     }
-    if (!sign.empty()) Letter(sign, gapBefore, out);
-    gapBefore_ = -1;
-    held_.clear();
-    from_.clear();
+    // Letters ended less than a moment ago are held back unless all is to
+    // be read: the marks after them may show they were read at a speed the
+    // hand had left (its first dots taken for dashes, its pauses inside a
+    // letter for pauses between letters).
+    std::vector<double> after(held_.size() + 1, pauseNow);  // seconds from the end of each run to now
+    for (std::size_t i = held_.size(); i-- > 0;)
+        after[i] = after[i + 1] + (i + 1 < held_.size() ? held_[i + 1].seconds : 0);
+    std::size_t keep = 0;
+    while (keep < found.size() && (all || after[found[keep].last] >= kHoldSeconds)) ++keep;
+    for (std::size_t k = 0; k < keep; ++k) waiting_.push_back(found[k].letter);
+#ifdef LISTEN_DEBUG
+    std::fprintf(stderr, "{read %s %.3f: %zu of %zu}", all ? "all" : "some", pauseNow, keep, found.size());
+#endif
+    if (keep == found.size()) {
+        gapBefore_ = -1;
+        held_.clear();
+        from_.clear();
+    } else {
+        const auto first = static_cast<std::ptrdiff_t>(found[keep].first);
+        gapBefore_ = found[keep].gapSeconds;
+        // Read again once the first letter held back is due.
+        dueAt_ = pauseNow + kHoldSeconds - after[found[keep].last];
+        held_.erase(held_.begin(), held_.begin() + first);
+        from_.erase(from_.begin(), from_.begin() + first);
+    }
+    readHeld_ = held_.size();
+    Write(0, out);
 }
 
-void LetterReader::Letter(const Text& sign, double gapBefore, Text& out) {
+bool LetterReader::Settled() const { return longGapCount_ >= kSettledGaps; }
+
+void LetterReader::Write(double pauseAfter, Text& out) {
+    std::size_t done = 0;
+    for (; done < waiting_.size(); ++done) {
+        const Waiting& letter = waiting_[done];
+        if (letter.gapBefore < 0 || signsInLine_ == 0 || pendingLine_) {
+            Letter(letter, false, out);
+            continue;
+        }
+        std::array<HandPause, std::tuple_size_v<decltype(longGaps_)> + 2> gaps{};
+        const std::size_t known = std::min(longGapCount_, longGaps_.size());
+        std::copy_n(longGaps_.begin(), known, gaps.begin());
+        gaps[known] = {letter.gapBefore, HandPause::Open};
+        std::size_t count = known + 1;
+        if (!Settled() && letter.gapBefore > kEvenLongest) {
+            // Doubtful: the pause after the letter tells more.
+            if (done + 1 < waiting_.size()) {
+                if (waiting_[done + 1].gapBefore > 0) gaps[count++] = {waiting_[done + 1].gapBefore, HandPause::Open};
+            } else if (pauseAfter >= 0 && pauseAfter < kClearlyLonger * letter.gapBefore &&
+                       pauseAfter * Unit() < kLongestWait) {
+                break;
+            }
+        }
+        const double letterGap = FitLetterGap(gaps.data(), count);
+        const bool word = WordPause(letter.gapBefore, letterGap);
+        Letter(letter, word, out);
+        longGaps_[longGapCount_ % longGaps_.size()] = {letter.gapBefore, word ? HandPause::Words : HandPause::Letters};
+        ++longGapCount_;
+    }
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+void LetterReader::Letter(const Waiting& letter, bool word, Text& out) {
 #ifdef LISTEN_DEBUG
-    std::fprintf(stderr, "\n  [%s gap %.1f L %.1f]\n", sign.c_str(), gapBefore, letterGap_);
+    std::fprintf(stderr, "\n  [%s gap %.1f%s]\n", letter.sign.c_str(), letter.gapBefore, word ? " word" : "");
 #endif
-    const bool word = gapBefore > 0 && WordGap(gapBefore);
     if (pendingLine_ && signs > 0)
         out += "\r\n";
     else if (word && signsInLine_ > 0)
         out += ' ';
     pendingLine_ = false;
-    const TextView reading = sign.size() <= 9 ? MorseReading(sign) : TextView();
+    const TextView reading = letter.sign.size() <= 9 ? MorseReading(letter.sign) : TextView();
     if (reading.empty()) {
         out += '?';
         ++unreadable;
@@ -247,28 +358,40 @@ void LetterReader::Letter(const Text& sign, double gapBefore, Text& out) {
     ++signsInLine_;
 }
 
-bool LetterReader::WordGap(double units) {
-    longGaps_[longGapCount_ % longGaps_.size()] = units;
-    ++longGapCount_;
-    const std::size_t n = std::min(longGapCount_, longGaps_.size());
-    // The pause between letters that best explains the last pauses as
-    // pauses between letters or between words; a normal hand's 3 units
-    // count as one pause more.
+namespace {
+
+// What a pause of log length `l` costs as one between letters of log
+// length `letter`, or as one between words.
+double GapCost(double l, double letter, bool word) {
+    const double d = l - letter - (word ? std::log(kWordRatio) : 0.0);
+    return Square(d) / (2 * Square(kGapSpread)) - std::log(word ? kWordShare : 1 - kWordShare);
+}
+
+}  // namespace
+
+double FitLetterGap(const HandPause* pauses, std::size_t count) {
     double bestCost = std::numeric_limits<double>::max();
-    double bestLog = std::log(3.0);
-    for (double lg = std::log(2.0); lg <= std::log(80.0); lg += 0.03) {
-        double c = Square(lg - std::log(3.0));
-        for (std::size_t i = 0; i < n; ++i) {
-            const double l = std::log(longGaps_[i]);
-            c += std::min({Square(l - lg), Square(l - lg - std::log(kWordRatio)) + kWordCost, kGapCostCap});
+    double best = std::log(kEvenLetterGap);
+    for (double lg = std::log(kShortestLetterGap); lg <= std::log(kLongestLetterGap); lg += kFitStep) {
+        double c = std::min(Square((lg - std::log(kEvenLetterGap)) / kEvenWidth), kStretchedCost);
+        for (std::size_t i = 0; i < count; ++i) {
+            const double l = std::log(pauses[i].units);
+            const double letters = GapCost(l, lg, false) + (pauses[i].kind == HandPause::Words ? kJudgedOtherwise : 0);
+            const double words = GapCost(l, lg, true) + (pauses[i].kind == HandPause::Letters ? kJudgedOtherwise : 0);
+            c += std::min({letters, words, kGapMisfit});
         }
         if (c < bestCost) {
             bestCost = c;
-            bestLog = lg;
+            best = lg;
         }
     }
-    letterGap_ = std::exp(bestLog);
-    return units > std::sqrt(kWordRatio) * letterGap_;
+    return std::exp(best);
+}
+
+bool WordPause(double units, double letterGap) {
+    const double l = std::log(units);
+    const double lg = std::log(letterGap);
+    return GapCost(l, lg, true) < GapCost(l, lg, false);
 }
 
 }  // namespace lettrix::sound

@@ -2,6 +2,8 @@
 #include "core/sound/morse_listener.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -22,11 +24,15 @@ constexpr double kLookBack = 3.0;       // seconds of sound a new station is rea
 constexpr double kSameStationHz = 50;   // a keyed tone this near a station is that station
 constexpr int kConfirmations = 4;       // evaluations in a row before a tone is a station
 constexpr double kActiveFor = 3.0;      // seconds after its last keying a station is active
+constexpr double kGateSeconds = 2.0;    // ... and no mark of it begins longer after,
+constexpr int kStillHeard = 8;          // unless half of the last sixteen found it still keyed
 constexpr double kQuietFor = 20.0;      // seconds after which a station's reading ends
 constexpr double kRelevelAfter = 3.0;   // seconds without marks while the tone is keyed
 constexpr double kEndedFor = 2.0;       // seconds without a mark: the station read has ended
 constexpr double kHintHz = 100;
 constexpr double kFarLouderDb = 20;  // a station this much louder is read instead
+constexpr double kLouderDb = 1.5;    // ... or this much, in the first seconds
+constexpr double kSettleSeconds = 5.0;
 constexpr double kNewLineSeconds = 5.0;
 constexpr std::size_t kMostKeyers = 12;
 // A keyed tone becomes a station after a few evaluations in a row; it is
@@ -77,6 +83,7 @@ struct MorseListener::State {
         bool everRead = false;
         bool confirmed = false;  // taken for Morse, not noise
         int keyings = 0;         // evaluations that found it keyed
+        std::uint16_t heard = 0;  // the last evaluations, 1 where it was still keyed
         std::size_t born = 0;
     };
     struct Candidate {
@@ -107,6 +114,8 @@ struct MorseListener::State {
     std::vector<Candidate> candidates;
     int nextId = 1;
     int reading = 0;
+    std::size_t chosenAt = 0;
+    bool switchedEarly = false;
     bool picked = false;  // the station read was picked, not found
     Text separator;       // before the next text of the station read
     MorseListenHints hints;
@@ -167,7 +176,7 @@ struct MorseListener::State {
                 ++station->keyings;
                 if (tone.clear || (station->keyings >= kSureKeyings && Seconds(now - station->born) <= kSureWithin))
                     station->confirmed = true;
-                station->levelDb = tone.levelDb;
+                station->levelDb = station->keyer->levelDb();
                 if (station->keyer->secondsSinceMark() > kRelevelAfter) station->keyer->Relevel(tone.levelDb);
                 continue;
             }
@@ -184,6 +193,11 @@ struct MorseListener::State {
             if (++candidate->seen >= kConfirmations) NewStation(tone);
         }
         std::erase_if(candidates, [](const Candidate& c) { return !c.now || c.seen >= kConfirmations; });
+        for (Station& s : stations) {
+            if (!s.keyer) continue;
+            s.heard = static_cast<std::uint16_t>((s.heard << 1) | (search.StillKeyed(s.toneHz) ? 1 : 0));
+            s.keyer->setQuiet(Seconds(now - s.lastKeyed) > kGateSeconds && std::popcount(s.heard) < kStillHeard);
+        }
         std::erase_if(stations, [&](const Station& s) {
             const bool hopeless = !s.confirmed && Seconds(now - s.born) > kSureWithin;
 #ifdef LISTEN_DEBUG
@@ -270,10 +284,17 @@ struct MorseListener::State {
             const bool nothingYet = current->shown == 0 && current->text.empty();
             const bool ended = Seconds(now - current->lastMark) > kEndedFor && best->firstMark > current->lastMark;
             const bool louder = !hinted && best->levelDb - current->levelDb > kFarLouderDb;
-            if (!(nothingYet || ended || louder || (bestHinted && !hinted))) return;
+            // In the first seconds a louder station found a moment later
+            // is the one meant: it is read from its beginning.
+            const bool early = !hinted && !switchedEarly && Seconds(now - chosenAt) < kSettleSeconds &&
+                               best->levelDb - current->levelDb > kLouderDb;
+            if (early) switchedEarly = true;
+            if (!(nothingYet || ended || louder || early || (bestHinted && !hinted))) return;
             GiveOut(out);
-            if (!nothingYet)
+            if (!nothingYet && !early)
                 separator = Seconds(best->firstMark - current->lastMark) > kNewLineSeconds ? "\r\n" : " ";
+        } else {
+            chosenAt = now;
         }
         reading = best->id;
         best->everRead = true;

@@ -27,6 +27,11 @@ constexpr std::size_t kEvaluateRows = 8;
 // which noise never reaches.
 constexpr double kLeastSplit = 0.70;     // share of the spread the split explains
 constexpr double kLeastDistance = 8;     // dB between the heaps
+// A tone found stays keyed by looser measures, which noise meets in a
+// band one evaluation in thirty and Morse 9 dB under the noise nearly always.
+constexpr double kLooseSplit = 0.66;
+constexpr double kLooseDistance = 6;
+constexpr double kLooseMarks = 2;
 constexpr double kClearSplit = 0.85;
 constexpr double kClearDistance = 10;
 constexpr double kLeastShare = 0.04;     // of marks, and of pauses
@@ -34,9 +39,11 @@ constexpr double kLeastMarks = 3;        // begun within the memory
 constexpr double kLeastWeight = 40;      // rows in the histogram
 constexpr double kQuietestDb = -100;     // marks below this are the rounding of a recording
 constexpr double kCrossing = 2;          // dB of hysteresis when counting marks
+constexpr double kMarkNear = 6;          // dB below the marks' level a mark may begin
 // A keyed band beside a much stronger tone is that tone's skirt.
 constexpr std::size_t kSkirtBands = 3;
 constexpr double kSkirtHz = 600;
+constexpr double kNeighbourHz = 70;
 constexpr double kSkirtDb = 30;
 constexpr double kFarBelowDb = 50;
 
@@ -114,7 +121,9 @@ void ToneSearch::Spectrum() {
         b.counts[static_cast<std::size_t>(below)] += 1;
         b.marks *= decay_;
         const bool above = b.above ? -below > b.split - kCrossing / 2 : -below > b.split + kCrossing / 2;
-        if (above && !b.above) b.marks += 1;
+        // A mark rises to the level of the marks before it: noise that
+        // dithers about the split once a steady tone has stopped does not.
+        if (above && !b.above && level >= b.markLevel - kMarkNear) b.marks += 1;
         b.above = above;
     }
 }
@@ -125,6 +134,7 @@ void ToneSearch::Evaluate() {
     for (std::size_t k = lowBand_; k <= highBand_; ++k) {
         Band& b = bands_[k];
         b.keyed = false;
+        b.loosely = false;
         b.markLevel = b.peak;
         double weight = 0;
         double sum = 0;
@@ -170,6 +180,8 @@ void ToneSearch::Evaluate() {
         std::fprintf(stderr, "B %zu %.1f %.3f %.2f %.3f %.2f %.1f\n", rows_, static_cast<double>(k) * binHz_, explained, bestDistance, bestShare, b.marks, b.markLevel);
 #endif
         b.clear = explained >= kClearSplit && bestDistance >= kClearDistance;
+        b.loosely = explained >= kLooseSplit && bestDistance >= kLooseDistance && bestShare >= kLeastShare &&
+                    bestShare <= 1 - kLeastShare && b.marks >= kLooseMarks;
         b.keyed = explained >= kLeastSplit && bestDistance >= kLeastDistance && bestShare >= kLeastShare &&
                   bestShare <= 1 - kLeastShare && b.marks >= kLeastMarks && b.markLevel >= kQuietestDb;
     }
@@ -177,9 +189,14 @@ void ToneSearch::Evaluate() {
     std::vector<std::size_t> peaks;
     for (std::size_t k = lowBand_; k <= highBand_; ++k) {
         if (!bands_[k].keyed) continue;
+        // Above its neighbours within 70 Hz, keyed or not (a skirt of a tone
+        // not yet found keyed is not a tone), and above keyed ones further
+        // out; a steady carrier beside it does not count.
         bool top = true;
-        for (std::size_t j = k - kSkirtBands; j <= k + kSkirtBands && top; ++j)
-            if (j != k && bands_[j].markLevel > bands_[k].markLevel) top = false;
+        for (std::size_t j = k - kSkirtBands; j <= k + kSkirtBands && top; ++j) {
+            const bool near = std::abs(static_cast<double>(j) - static_cast<double>(k)) * binHz_ <= kNeighbourHz;
+            if (j != k && (near || bands_[j].keyed) && bands_[j].markLevel > bands_[k].markLevel) top = false;
+        }
         if (top) peaks.push_back(k);
     }
     std::sort(peaks.begin(), peaks.end(),
@@ -207,6 +224,13 @@ void ToneSearch::Evaluate() {
         const double shift = denominator < 0 ? std::clamp(0.5 * (l - r) / denominator, -0.5, 0.5) : 0.0;
         keyed_.push_back({(static_cast<double>(k) + shift) * binHz_, c, bands_[k].clear});
     }
+}
+
+bool ToneSearch::StillKeyed(double hz) const {
+    const auto k = static_cast<std::size_t>(std::lround(hz / binHz_));
+    for (std::size_t j = k - 1; j <= k + 1; ++j)
+        if (j >= lowBand_ && j <= highBand_ && bands_[j].loosely) return true;
+    return false;
 }
 
 }  // namespace lettrix::sound

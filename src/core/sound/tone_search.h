@@ -47,6 +47,10 @@ public:
     // True right after a row that brought a new evaluation of the keyed tones.
     bool evaluated() const { return evaluated_; }
     const std::vector<KeyedTone>& keyed() const { return keyed_; }
+    // Whether a tone already found at `hz` still shows keying, by a looser
+    // measure than finding a new one: enough for a weak station, hardly
+    // ever met by noise for long.
+    bool StillKeyed(double hz) const;
 
     static constexpr std::size_t kSize = 256;
     static constexpr std::size_t kHop = 64;
@@ -63,6 +67,7 @@ private:
         double markLevel = -140;
         bool keyed = false;
         bool clear = false;
+        bool loosely = false;
     };
 
     void Spectrum();
