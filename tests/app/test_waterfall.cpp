@@ -4,6 +4,8 @@
 // keeps a whole recording in a fixed store, and picking a station by a
 // click and by the arrow keys.
 #include <QApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -12,6 +14,7 @@
 
 #include "platform/Contrast.h"
 #include "platform/FocusRing.h"
+#include "sound/StationPicker.h"
 #include "sound/Waterfall.h"
 
 namespace {
@@ -210,6 +213,61 @@ private slots:
         w->setSelected(9);
         QVERIFY(picked.isEmpty());
         QCOMPARE(w->accessibleDescription(), QStringLiteral("Sender 1750 Hz"));
+    }
+
+    // The list beside the waterfall: a pick in either shows in the other
+    // and is reported once; the entries name tone and speed and mark the
+    // station read. Shown again with the same stations, the entries stay
+    // (a screen reader keeps its place) and nothing is reported.
+    void listAndWaterfallInStep() {
+        StationPicker picker;
+        picker.resize(800, 300);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QCOMPARE(picker.Stations->accessibleName(), QStringLiteral("Geh\u00F6rte Sender"));
+        QCOMPARE(picker.StationsLabel->buddy(), picker.Stations);
+        QSignalSpy picked(&picker, &StationPicker::stationPicked);
+        const std::vector<Waterfall::Station> stations = {{7, 1500, 0, true}, {4, 712.4, 22.3, true}};
+        picker.showStations(stations, 4);
+        QVERIFY(picked.isEmpty());
+        auto entries = [&] {
+            QStringList list;
+            for (int i = 0; i < picker.Stations->count(); ++i) list << picker.Stations->item(i)->text();
+            return list;
+        };
+        QCOMPARE(entries(),
+                 (QStringList{QStringLiteral("712 Hz \u00B7 22 WpM \u2013 wird gelesen"), QStringLiteral("1500 Hz")}));
+        QCOMPARE(picker.Stations->currentStation(), 4);
+        QCOMPARE(picker.Spectrum->selected(), 4);
+
+        // A click on the 1500 Hz trace.
+        Waterfall* w = picker.Spectrum;
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->xOf(1500), w->plotRect().center().y()));
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.takeFirst().at(0).toInt(), 7);
+        QCOMPARE(picker.Stations->currentStation(), 7);
+        QCOMPARE(entries(),
+                 (QStringList{QStringLiteral("712 Hz \u00B7 22 WpM"), QStringLiteral("1500 Hz \u2013 wird gelesen")}));
+        // Up in the list.
+        picker.Stations->setFocus();
+        QTest::keyClick(picker.Stations, Qt::Key_Up);
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.takeFirst().at(0).toInt(), 4);
+        QCOMPARE(w->selected(), 4);
+        QCOMPARE(w->accessibleDescription(), QStringLiteral("Sender 712 Hz, 22 WpM"));
+
+        // The display's refresh: the same entries, a speed measured since.
+        QListWidgetItem* first = picker.Stations->item(0);
+        picker.showStations({{7, 1500, 30, true}, {4, 712.4, 22.3, true}}, 4);
+        QVERIFY(picked.isEmpty());
+        QCOMPARE(picker.Stations->item(0), first);
+        QCOMPARE(picker.Stations->item(1)->text(), QStringLiteral("1500 Hz \u00B7 30 WpM"));
+        QCOMPARE(picker.Stations->currentRow(), 0);
+        // A station more: the one read stays current.
+        picker.showStations({{7, 1500, 30, true}, {4, 712.4, 22.3, true}, {9, 450, 0, true}}, 4);
+        QVERIFY(picked.isEmpty());
+        QCOMPARE(picker.Stations->count(), 3);
+        QCOMPARE(picker.Stations->currentStation(), 4);
     }
 };
 
