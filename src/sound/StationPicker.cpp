@@ -87,7 +87,7 @@ StationPicker::StationPicker(QWidget* parent) : QWidget(parent) {
     // Room for "1200 Hz · 60 WpM – wird gelesen" in bold.
     QFont bold = Stations->font();
     bold.setBold(true);
-    Stations->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(StationList::entry({0, 1200, 60, true}, true)) +
+    Stations->setFixedWidth(QFontMetrics(bold).horizontalAdvance(StationList::entry({0, 1200, 60, true}, true)) +
                               4 * Stations->frameWidth() + 24);
     Stations->setMinimumHeight(3 * Stations->fontMetrics().height());
     row->addLayout(side);
