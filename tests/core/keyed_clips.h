@@ -4,7 +4,9 @@
 // around their ideal, a speed that drifts through the clip, a tone that
 // starts at a random phase, white noise at a signal-to-noise ratio measured
 // in a 2,500 Hz bandwidth, and a WAV file (16-bit PCM mono) around it all.
-// The listener's tests and its benchmark take their clips from here.
+// The listener's tests and its benchmark take their clips from here; the
+// keying timeline, the keyed tone and the WAV file are separate steps, so
+// that radio_clips.h builds a receiver's sound from them.
 #pragma once
 
 #include <algorithm>
@@ -58,38 +60,106 @@ inline std::string PcmHeader(int rate, std::size_t samples, int channels = 1) {
     return h;
 }
 
-// Keys `signs` (each a sign of '.' and '-'; an empty one is a word gap).
-inline KeyedClip KeySigns(const std::vector<std::string>& signs, const KeyedClipSettings& s, std::uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> wander(1 - s.jitter, 1 + s.jitter);
-    // On and off stretches in seconds.
-    std::vector<std::pair<bool, double>> keying;
-    keying.emplace_back(false, s.leadSeconds);
-    std::vector<double> signEnds;
-    double time = s.leadSeconds;
+// One stretch of keying after another: the key down (true) or up, and how
+// long, in seconds.
+using Keying = std::vector<std::pair<bool, double>>;
+
+struct KeyedTimeline {
+    Keying keying;                 // begins and ends with the key up
+    std::vector<double> signEnds;  // when the last element of each sign ends, seconds
+    double seconds = 0;            // the whole length
+};
+
+// The lengths a hand aims at for one sign, in seconds: the unit (a dot, the
+// gap within a sign; a dash is three), the gap after a letter, and what a
+// word gap adds to that letter gap.
+struct Pace {
+    double unit = 0.06;
+    double letterGap = 0.18;
+    double wordExtra = 0.24;
+};
+
+// The even pace of `wpm` words a minute: letter gap 3 units, word gap 7.
+inline Pace EvenPace(double wpm) {
+    const double unit = 1.2 / wpm;
+    return {unit, 3 * unit, 4 * unit};
+}
+
+// Keys `signs` (each a sign of '.' and '-'; an empty one is a word gap) as a
+// hand does: `paceAt(i)` gives the pace aimed at for the i-th entry, and
+// each element and gap comes out within +- `jitter` of it. `lead` seconds of
+// the key up before and after.
+template <class PaceAt>
+KeyedTimeline KeyTimeline(const std::vector<std::string>& signs, PaceAt paceAt, double jitter, double lead,
+                          std::mt19937& rng) {
+    std::uniform_real_distribution<double> wander(1 - jitter, 1 + jitter);
+    KeyedTimeline t;
+    Keying& keying = t.keying;
+    keying.emplace_back(false, lead);
+    double time = lead;
     for (std::size_t i = 0; i < signs.size(); ++i) {
-        const double progress = signs.size() > 1 ? static_cast<double>(i) / static_cast<double>(signs.size() - 1) : 0;
-        const double unit = 1.2 / (s.wpmStart + (s.wpmEnd - s.wpmStart) * progress);
+        const Pace pace = paceAt(i);
         if (signs[i].empty()) {
-            const double pause = 4 * unit * wander(rng);  // 3 letter units already there
+            const double pause = pace.wordExtra * wander(rng);  // the letter gap is already there
             keying.back().second += pause;
             time += pause;
             continue;
         }
         for (std::size_t k = 0; k < signs[i].size(); ++k) {
-            if (k > 0) keying.emplace_back(false, unit * wander(rng));
-            keying.emplace_back(true, (signs[i][k] == '-' ? 3 : 1) * unit * wander(rng));
+            if (k > 0) keying.emplace_back(false, pace.unit * wander(rng));
+            keying.emplace_back(true, (signs[i][k] == '-' ? 3 : 1) * pace.unit * wander(rng));
             time += (k > 0 ? keying[keying.size() - 2].second : 0) + keying.back().second;
         }
-        signEnds.push_back(time);
-        keying.emplace_back(false, 3 * unit * wander(rng));
+        t.signEnds.push_back(time);
+        keying.emplace_back(false, pace.letterGap * wander(rng));
         time += keying.back().second;
     }
-    keying.back().second += s.leadSeconds;
+    keying.back().second += lead;
+    for (const auto& k : keying) t.seconds += k.second;
+    return t;
+}
 
-    double total = 0;
-    for (const auto& k : keying) total += k.second;
-    const auto count = static_cast<std::size_t>(total * s.rate);
+// Adds the keyed tone of `keying` to `samples` (at `rate`), beginning at
+// sample `offset`: each element rises and falls over 5 ms (raised cosine).
+inline void AddKeyedTone(std::vector<double>& samples, const Keying& keying, int rate, double toneHz, double amplitude,
+                         double phase, std::size_t offset = 0) {
+    const std::size_t count = samples.size();
+    const double ramp = 0.005 * rate;
+    double at = 0;
+    for (const auto& [on, length] : keying) {
+        const auto begin = offset + static_cast<std::size_t>(at * rate);
+        const auto end = std::min(count, offset + static_cast<std::size_t>((at + length) * rate));
+        at += length;
+        if (!on) continue;
+        for (std::size_t n = begin; n < end; ++n) {
+            const double fromEdge = static_cast<double>(std::min(n - begin, end - 1 - n));
+            const double shape = fromEdge < ramp ? 0.5 - 0.5 * std::cos(std::numbers::pi * fromEdge / ramp) : 1.0;
+            samples[n] += amplitude * shape * std::sin(2 * std::numbers::pi * toneHz * (n - offset) / rate + phase);
+        }
+    }
+}
+
+// A whole WAV file (16-bit PCM mono) of `samples` (full scale -1 to 1;
+// beyond it they are clipped).
+inline std::string WavOf(const std::vector<double>& samples, int rate) {
+    std::string wav = PcmHeader(rate, samples.size());
+    wav.reserve(wav.size() + 2 * samples.size());
+    for (double v : samples) {
+        const auto q = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 32767.0 / 32768) * 32768));
+        PutLe(wav, static_cast<std::uint16_t>(q), 2);
+    }
+    return wav;
+}
+
+// Keys `signs` (each a sign of '.' and '-'; an empty one is a word gap).
+inline KeyedClip KeySigns(const std::vector<std::string>& signs, const KeyedClipSettings& s, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    const auto paceAt = [&](std::size_t i) {
+        const double progress = signs.size() > 1 ? static_cast<double>(i) / static_cast<double>(signs.size() - 1) : 0;
+        return EvenPace(s.wpmStart + (s.wpmEnd - s.wpmStart) * progress);
+    };
+    KeyedTimeline timeline = KeyTimeline(signs, paceAt, s.jitter, s.leadSeconds, rng);
+    const auto count = static_cast<std::size_t>(timeline.seconds * s.rate);
     // Noise of power sigma^2 spread over rate / 2 puts 2,500 / (rate / 2) of
     // it into the measuring band; the tone's power is amplitude^2 / 2.
     const bool noisy = s.snrDb < 100;
@@ -98,33 +168,16 @@ inline KeyedClip KeySigns(const std::vector<std::string>& signs, const KeyedClip
     if (noisy) amplitude = std::min(0.5, 0.2 / std::sqrt(noisePerTonePower / 2));
     const double sigma = std::sqrt(noisePerTonePower * amplitude * amplitude / 2);
     std::normal_distribution<double> noise(0, 1);
-    const double ramp = 0.005 * s.rate;
     std::vector<double> samples(count, 0.0);
     std::uniform_real_distribution<double> phaseDist(0, 2 * std::numbers::pi);
-    const double phase = phaseDist(rng);
-    double at = 0;
-    for (const auto& [on, length] : keying) {
-        const auto begin = static_cast<std::size_t>(at * s.rate);
-        const auto end = std::min(count, static_cast<std::size_t>((at + length) * s.rate));
-        at += length;
-        if (!on) continue;
-        for (std::size_t n = begin; n < end; ++n) {
-            const double fromEdge = static_cast<double>(std::min(n - begin, end - 1 - n));
-            const double shape = fromEdge < ramp ? 0.5 - 0.5 * std::cos(std::numbers::pi * fromEdge / ramp) : 1.0;
-            samples[n] = amplitude * shape * std::sin(2 * std::numbers::pi * s.toneHz * n / s.rate + phase);
-        }
-    }
+    AddKeyedTone(samples, timeline.keying, s.rate, s.toneHz, amplitude, phaseDist(rng));
+    if (noisy)
+        for (double& v : samples) v += sigma * noise(rng);
     KeyedClip clip;
-    clip.signEnds = std::move(signEnds);
+    clip.signEnds = std::move(timeline.signEnds);
     clip.seconds = static_cast<double>(count) / s.rate;
     clip.toneHz = s.toneHz;
-    clip.wav = PcmHeader(s.rate, count);
-    clip.wav.reserve(clip.wav.size() + 2 * count);
-    for (double v : samples) {
-        if (noisy) v += sigma * noise(rng);
-        const auto q = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 32767.0 / 32768) * 32768));
-        PutLe(clip.wav, static_cast<std::uint16_t>(q), 2);
-    }
+    clip.wav = WavOf(samples, s.rate);
     return clip;
 }
 
