@@ -88,7 +88,7 @@ StationPicker::StationPicker(QWidget* parent) : QWidget(parent) {
     QFont bold = Stations->font();
     bold.setBold(true);
     Stations->setFixedWidth(QFontMetrics(bold).horizontalAdvance(StationList::entry({0, 1200, 60, true}, true)) +
-                              4 * Stations->frameWidth() + 24);
+                            4 * Stations->frameWidth() + 24);
     Stations->setMinimumHeight(3 * Stations->fontMetrics().height());
     row->addLayout(side);
     setTabOrder(Spectrum, Stations);
