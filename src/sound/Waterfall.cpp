@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/Waterfall.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,6 +53,14 @@ const std::array<QRgb, 256>& ColourTable() {
         return t;
     }();
     return table;
+}
+
+// To a screen reader the waterfall is a chart (not a filler, which it
+// would pass over), named "Wasserfall" and described by the station chosen.
+QAccessibleInterface* WaterfallAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("Waterfall") && object != nullptr && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    return nullptr;
 }
 
 }  // namespace
@@ -148,6 +157,11 @@ Waterfall::Waterfall(QWidget* parent)
     : QWidget(parent),
       image_(WaterfallLines::kColumns, WaterfallLines::kLines, QImage::Format_RGB32),
       repaint_(new QTimer(this)) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&WaterfallAccessible);
+        return true;
+    }();
+    (void)accessible;
     setObjectName(QStringLiteral("Waterfall"));
     setAccessibleName(QStringLiteral("Wasserfall"));
     setFocusPolicy(Qt::StrongFocus);

@@ -3,6 +3,7 @@
 // the listener gives them: what it shows (checked on its pixels), how it
 // keeps a whole recording in a fixed store, and picking a station by a
 // click and by the arrow keys.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -173,8 +174,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Feed(*w, Row({625, 750, 1750}), 50);
         w->setStations({{5, 750, 18, true}, {3, 625, 25, true}, {9, 1750, 0, false}});
-        QCOMPARE(w->accessibleName(), QStringLiteral("Wasserfall"));
-        QCOMPARE(w->accessibleDescription(), QStringLiteral("Kein Sender gew\u00E4hlt"));
+        // A screen reader meets a chart by that name, described by the station
+        // chosen.
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(spoken != nullptr);
+        QCOMPARE(spoken->role(), QAccessible::Chart);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Wasserfall"));
+        QCOMPARE(spoken->text(QAccessible::Description), QStringLiteral("Kein Sender gew\u00E4hlt"));
         QSignalSpy picked(w, &Waterfall::stationPicked);
         const QRect plot = w->plotRect();
 
@@ -208,7 +214,7 @@ private slots:
             QCOMPARE(picked.size(), s.emitted ? 1 : 0);
             if (s.emitted) QCOMPARE(picked.takeFirst().at(0).toInt(), s.selected);
         }
-        QCOMPARE(w->accessibleDescription(), QStringLiteral("Sender 750 Hz, 18 WpM"));
+        QCOMPARE(spoken->text(QAccessible::Description), QStringLiteral("Sender 750 Hz, 18 WpM"));
         // Set from outside: highlighted, no signal.
         w->setSelected(9);
         QVERIFY(picked.isEmpty());
