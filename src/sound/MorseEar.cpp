@@ -243,7 +243,10 @@ void MorseEar::readFile() {
             r->unreadable = listener->unreadable();
             r->stations = listener->stations();
             r->texts = listener->texts();
-            r->reading = listener->readingStation();
+            // The station whose text the pane gets; none where the text
+            // read went on from one station to another.
+            for (const sound::StationText& t : r->texts)
+                if (t.text == r->text) r->reading = t.id;
             r->lines.flush();
         }
     });
