@@ -2,6 +2,7 @@
 #include "sound/MorseEar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -9,9 +10,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cerrno>
 #include <cmath>
 #include <fstream>
@@ -71,13 +74,52 @@ struct MorseEar::FileResult {
     Text text;
     bool heard = false;
     std::size_t unreadable = 0;
+    // The waterfall of the whole recording, the stations and their texts.
+    WaterfallLines lines{WaterfallLines::Mode::WholeFile};
+    std::vector<sound::HeardStation> stations;
+    std::vector<sound::StationText> texts;
+    int reading = 0;
 };
+
+namespace {
+
+std::vector<Waterfall::Station> Stations(const std::vector<sound::HeardStation>& heard) {
+    std::vector<Waterfall::Station> stations;
+    stations.reserve(heard.size());
+    for (const sound::HeardStation& h : heard) stations.push_back({h.id, h.toneHz, h.wpm, h.active});
+    return stations;
+}
+
+// Rows of the spectrum merged into one line of the live waterfall: about 25
+// lines a second, so that its usual height shows some eight seconds.
+int LiveRowsPerLine(double rowSeconds) {
+    return rowSeconds > 0 ? std::max(1, static_cast<int>(std::lround(0.04 / rowSeconds))) : 1;
+}
+
+// A window larger than the screen's room is made to fit it (its waterfall
+// gives way).
+void FitScreen(QWidget* window) {
+    window->adjustSize();
+    const QScreen* screen = window->screen();
+    if (screen == nullptr) return;
+    const QSize room = screen->availableGeometry().size() - QSize(0, 40);  // the title bar
+    const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSizeHint());
+    if (size != window->size()) window->resize(size);
+}
+
+}  // namespace
 
 MorseListenDialog::MorseListenDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("MorseListenDialog"));
     setWindowTitle(QStringLiteral("MORSE mith\u00F6ren"));
     platform::AddHandbuchKey(this, QStringLiteral("morse.html"));
-    auto* form = new QFormLayout(this);
+    auto* whole = new QVBoxLayout(this);
+    // The controls keep their size on the left; the waterfall below them
+    // takes the width.
+    auto* controls = new QWidget(this);
+    auto* form = new QFormLayout(controls);
+    form->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(controls, 0, Qt::AlignLeft);
     Level = new QProgressBar(this);
     Level->setObjectName(QStringLiteral("Level"));
     Level->setRange(0, 100);
@@ -111,8 +153,29 @@ MorseListenDialog::MorseListenDialog(QWidget* parent) : QDialog(parent) {
     StopButton->setAccessibleName(QStringLiteral("Mith\u00F6ren anhalten"));
     StopButton->setDefault(true);
     form->addRow(StopButton);
+    Picker = new StationPicker(this);
+    whole->addWidget(Picker, 1);
     connect(HoldTone, &QCheckBox::toggled, Tone, &QSpinBox::setEnabled);
     connect(StopButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+MorseRecordingWindow::MorseRecordingWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("MorseRecordingWindow"));
+    setWindowTitle(QStringLiteral("MORSE aus Tonaufnahme"));
+    platform::AddHandbuchKey(this, QStringLiteral("morse.html"));
+    auto* whole = new QVBoxLayout(this);
+    Recording = new QLabel(this);
+    Recording->setObjectName(QStringLiteral("Recording"));
+    Recording->setTextFormat(Qt::PlainText);
+    whole->addWidget(Recording);
+    Picker = new StationPicker(this);
+    Picker->Spectrum->setLines(WaterfallLines(WaterfallLines::Mode::WholeFile));
+    whole->addWidget(Picker, 1);
+    CloseButton = new QPushButton(QStringLiteral("S&chlie\u00DFen"), this);
+    CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    CloseButton->setAccessibleName(QStringLiteral("Fenster schlie\u00DFen"));
+    whole->addWidget(CloseButton, 0, Qt::AlignRight);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
 MorseEar::MorseEar(QWidget& window, MorseEarPane pane) : QObject(&window), window_(window), pane_(std::move(pane)) {
@@ -141,6 +204,8 @@ void MorseEar::readFile() {
     const QString path = platform::ChooseFileToOpen(&window_, QStringLiteral("MORSE aus Tonaufnahme lesen"),
                                                     QStringLiteral("WAV-Dateien (*.wav);;Alle Dateien (*)"));
     if (path.isEmpty()) return;
+    // The window of the recording before goes: it would show another one.
+    if (recording_ != nullptr) recording_->hide();
     result_ = std::make_shared<FileResult>();
     result_->path = platform::FileSystemName(path);
     result_->name = QFileInfo(path).fileName();
@@ -153,7 +218,12 @@ void MorseEar::readFile() {
         }
         std::unique_ptr<sound::MorseListener> listener;
         sound::WavReader reader([&](const float* samples, std::size_t count) {
-            if (!listener) listener = std::make_unique<sound::MorseListener>(static_cast<int>(reader.sampleRate()));
+            if (!listener) {
+                listener = std::make_unique<sound::MorseListener>(static_cast<int>(reader.sampleRate()));
+                listener->setSpectrumSink([r, binHz = listener->spectrumBinHz()](const float* db, std::size_t bins) {
+                    r->lines.addRow(db, bins, binHz);
+                });
+            }
             listener->Feed(samples, count, r->text);
         });
         std::vector<char> buffer(std::size_t{1} << 16);
@@ -171,6 +241,13 @@ void MorseEar::readFile() {
             listener->Finish(r->text);
             r->heard = listener->signs() > listener->unreadable();
             r->unreadable = listener->unreadable();
+            r->stations = listener->stations();
+            r->texts = listener->texts();
+            // The station whose text the pane gets; none where the text
+            // read went on from one station to another.
+            for (const sound::StationText& t : r->texts)
+                if (t.text == r->text) r->reading = t.id;
+            r->lines.flush();
         }
     });
     connect(thread_, &QThread::finished, this, &MorseEar::fileFinished);
@@ -193,9 +270,51 @@ void MorseEar::fileFinished() {
         platform::MessageBoxWarning(sound::kNoMorseHeard);
     } else {
         pane_.setText(r->text);
+        showRecording(*r);
         if (r->problem == sound::WavProblem::Cut) platform::MessageBoxWarning(ProblemText(r->problem, r->name));
     }
     emit fileDone();
+}
+
+void MorseEar::showRecording(const FileResult& result) {
+    if (recording_ == nullptr) {
+        recording_ = new MorseRecordingWindow(&window_);
+        connect(recording_->Picker, &StationPicker::stationPicked, this, &MorseEar::pickRecordedStation);
+    }
+    texts_ = result.texts;
+    recordedStations_ = Stations(result.stations);
+    recording_->setWindowTitle(QStringLiteral("MORSE aus Tonaufnahme \u2013 %1").arg(result.name));
+    recording_->Recording->setText(
+        QStringLiteral("\u201E%1\u201C: oben das Ende der Aufnahme, unten ihr Anfang").arg(result.name));
+    recording_->Picker->Spectrum->setLines(result.lines);
+    recordedReading_ = result.reading;
+    recording_->Picker->showStations(recordedStations_, recordedReading_);
+    // Beside the pane, which keeps the keys: the text read is what one
+    // works on next; the window is reached like any other (Alt+Tab).
+    if (!recording_->isVisible()) {
+        QWidget* keys = QApplication::focusWidget();
+        recording_->setAttribute(Qt::WA_ShowWithoutActivating);
+        FitScreen(recording_);
+        recording_->show();
+        // Where a platform activates it all the same (once its events are
+        // handled), the keys go back.
+        if (keys != nullptr)
+            QTimer::singleShot(0, keys, [keys] {
+                if (QApplication::focusWidget() == keys) return;
+                keys->window()->activateWindow();
+                keys->setFocus(Qt::OtherFocusReason);
+            });
+    }
+}
+
+void MorseEar::pickRecordedStation(int id) {
+    // A station of nothing readable has no text: the pane stays.
+    for (const sound::StationText& t : texts_)
+        if (t.id == id) {
+            pane_.setText(t.text);
+            recordedReading_ = id;
+        }
+    recording_->Picker->showStations(recordedStations_, recordedReading_);
 }
 
 void MorseEar::listen() {
@@ -215,6 +334,11 @@ void MorseEar::listen() {
     dialog_ = new MorseListenDialog(&window_);
     dialog_->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog_, &QDialog::finished, this, &MorseEar::stopListening);
+    connect(dialog_->Picker, &StationPicker::stationPicked, this, [this](int id) {
+        if (!listener_) return;
+        listener_->ReadStation(id);
+        showState();
+    });
     // A tone held or let go is a new signal: the listener starts afresh.
     connect(dialog_->HoldTone, &QCheckBox::toggled, this, &MorseEar::restartListener);
     connect(dialog_->Tone, &QSpinBox::valueChanged, this, [this] {
@@ -233,6 +357,7 @@ void MorseEar::listen() {
     connect(display_, &QTimer::timeout, this, &MorseEar::showState);
     display_->start();
     input_->start([this](const float* samples, std::size_t count) { heard(samples, count); });
+    FitScreen(dialog_);
     dialog_->show();
 }
 
@@ -243,6 +368,14 @@ void MorseEar::restartListener() {
     sound::MorseListenHints hints;
     if (dialog_ != nullptr && dialog_->HoldTone->isChecked()) hints.toneHz = dialog_->Tone->value();
     listener_ = std::make_unique<sound::MorseListener>(rate_, hints);
+    if (dialog_ == nullptr) return;
+    Waterfall* spectrum = dialog_->Picker->Spectrum;
+    if (spectrum->lines().rows() == 0)
+        spectrum->setLines(
+            WaterfallLines(WaterfallLines::Mode::Live, LiveRowsPerLine(listener_->spectrumRowSeconds())));
+    listener_->setSpectrumSink([spectrum, binHz = listener_->spectrumBinHz()](const float* db, std::size_t bins) {
+        spectrum->addRow(db, bins, binHz);
+    });
 }
 
 void MorseEar::heard(const float* samples, std::size_t count) {
@@ -264,12 +397,19 @@ void MorseEar::append(const Text& text) {
 void MorseEar::showState() {
     if (dialog_ == nullptr || !listener_) return;
     dialog_->Level->setValue(static_cast<int>(std::lround(listener_->level() * 100)));
-    const bool hearing = listener_->hearing();
-    dialog_->Speed->setText(hearing && listener_->wpm() > 0
-                                ? QStringLiteral("%1 WpM").arg(std::lround(listener_->wpm()))
-                                : QStringLiteral("\u2013"));
-    dialog_->ToneHeard->setText(hearing ? QStringLiteral("%1 Hz").arg(std::lround(listener_->toneHz()))
-                                        : QStringLiteral("\u2013"));
+    // The tone and speed of the station read.
+    const std::vector<Waterfall::Station> stations = Stations(listener_->stations());
+    const int reading = listener_->readingStation();
+    const Waterfall::Station* read = nullptr;
+    for (const Waterfall::Station& s : stations)
+        if (s.id == reading) read = &s;
+    const QString none = QStringLiteral("\u2013");
+    const QString speed =
+        read != nullptr && read->wpm > 0 ? QStringLiteral("%1 WpM").arg(std::lround(read->wpm)) : none;
+    const QString tone = read != nullptr ? QStringLiteral("%1 Hz").arg(std::lround(read->toneHz)) : none;
+    if (dialog_->Speed->text() != speed) dialog_->Speed->setText(speed);
+    if (dialog_->ToneHeard->text() != tone) dialog_->ToneHeard->setText(tone);
+    dialog_->Picker->showStations(stations, reading);
 }
 
 void MorseEar::stopListening() {

@@ -3,8 +3,10 @@
 // file in the background and puts the text into a text pane; "MORSE
 // mithören" listens to the sound input and writes what it reads into the
 // pane as it comes, in a small window with a level meter, the speed and tone
-// heard, a tone to hold to, and a button to stop. The pane is reached only
-// through the two functions the window that owns it gives.
+// heard, a tone to hold to, and a button to stop. Both show the waterfall
+// and the stations heard; picking one reads it (live from then on, from a
+// recording its whole text). The pane is reached only through the two
+// functions the window that owns it gives.
 #pragma once
 
 #include <QDialog>
@@ -12,8 +14,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/text.h"
+#include "sound/StationPicker.h"
 
 class QAction;
 class QCheckBox;
@@ -27,7 +31,8 @@ class QWidget;
 
 namespace lettrix::sound {
 class MorseListener;
-}
+struct StationText;
+}  // namespace lettrix::sound
 namespace platform {
 class AudioInput;
 }
@@ -44,6 +49,20 @@ public:
     QCheckBox* HoldTone = nullptr;  // "Ton festhalten"
     QSpinBox* Tone = nullptr;
     QPushButton* StopButton = nullptr;  // "Anhalten"
+    // Below them: the waterfall and the stations heard.
+    StationPicker* Picker = nullptr;
+};
+
+// The window beside the pane after reading a recording: its waterfall
+// (the whole recording, its end at the top) and the stations in it.
+class MorseRecordingWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit MorseRecordingWindow(QWidget* parent = nullptr);
+
+    QLabel* Recording = nullptr;  // the file's name
+    StationPicker* Picker = nullptr;
+    QPushButton* CloseButton = nullptr;  // "Schließen"
 };
 
 // The pane the text read goes into: its whole text read and written.
@@ -71,6 +90,8 @@ public:
     // Stops listening: the last letter is read, the window closes.
     void stopListening();
     MorseListenDialog* listenDialog() const { return dialog_; }
+    // The window of the last recording read, null before one had Morse.
+    MorseRecordingWindow* recordingWindow() const { return recording_; }
 
 signals:
     // The reading of a file has ended, its text or its warning shown.
@@ -79,6 +100,8 @@ signals:
 private:
     struct FileResult;
     void fileFinished();
+    void showRecording(const FileResult& result);
+    void pickRecordedStation(int id);
     void heard(const float* samples, std::size_t count);
     void restartListener();
     void showState();
@@ -91,6 +114,10 @@ private:
     // Reading a file.
     QThread* thread_ = nullptr;
     std::shared_ptr<FileResult> result_;
+    MorseRecordingWindow* recording_ = nullptr;
+    std::vector<lettrix::sound::StationText> texts_;  // of the recording shown
+    std::vector<Waterfall::Station> recordedStations_;
+    int recordedReading_ = 0;  // the station whose text the pane got
     // Listening.
     std::unique_ptr<platform::AudioInput> input_;
     std::unique_ptr<lettrix::sound::MorseListener> listener_;

@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,9 +22,12 @@
 #include "core/sound/morse_sound.h"
 #include "core/sound/wav.h"
 #include "core/sound/wav_file.h"
+#include "platform/Contrast.h"
 #include "platform/FileDialogs.h"
 #include "sound/AudioInput.h"
 #include "sound/MorseEar.h"
+#include "sound/StationPicker.h"
+#include "sound/Waterfall.h"
 
 using lettrix::Text;
 using lettrix::TextView;
@@ -131,6 +136,51 @@ std::string Wav(TextView text) {
     return wav;
 }
 
+// Two stations keyed at once: `a` at 600 Hz, 24 WpM, louder, and `b` at
+// 900 Hz, 18 WpM, as a receiver hears two stations 300 Hz apart.
+std::vector<float> TwoStations(TextView a, TextView b, int rate) {
+    std::vector<float> mixed = Keyed(a, rate, 24, 600);
+    const std::vector<float> second = Keyed(b, rate, 18, 900);
+    mixed.resize(std::max(mixed.size(), second.size()), 0.0f);
+    for (std::size_t i = 0; i < mixed.size(); ++i) mixed[i] *= 0.5f;
+    for (std::size_t i = 0; i < second.size(); ++i) mixed[i] += 0.35f * second[i];
+    return mixed;
+}
+
+std::string WavOf(const std::vector<float>& samples, int rate) {
+    const auto header = sound::WavHeader(static_cast<std::uint32_t>(rate), samples.size());
+    std::string wav(header->begin(), header->end());
+    std::vector<std::int16_t> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    std::string bytes(pcm.size() * 2, '\0');
+    sound::SamplesToWavBytes(pcm.data(), pcm.size(), bytes.data());
+    return wav + bytes;
+}
+
+// The brightest pixel of the waterfall's column at `hz`, 0 to 1.
+double BrightestAt(Waterfall* w, double hz) {
+    const QImage shot = w->grab().toImage();
+    const QRect plot = w->plotRect();
+    double best = 0;
+    for (int y = plot.top(); y <= plot.bottom(); ++y)
+        best = std::max(best, platform::RelativeLuminance(shot.pixelColor(w->xOf(hz), y)));
+    return best;
+}
+
+// True when `text` is a tone within 5 Hz of `hz` followed by `rest`, in
+// which "N" stands for a speed within 2 WpM of `wpm` ("600 Hz · 24 WpM":
+// the tone and speed measured may be off by a little).
+bool ToneThen(const QString& text, int hz, const QString& rest, int wpm = 0) {
+    QString pattern = QRegularExpression::escape(rest);
+    pattern.replace(QStringLiteral("N"), QStringLiteral("(\\d+)"));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d+)%1$").arg(pattern)).match(text);
+    bool right = m.hasMatch() && std::abs(m.captured(1).toInt() - hz) <= 5;
+    if (right && m.lastCapturedIndex() == 2) right = std::abs(m.captured(2).toInt() - wpm) <= 2;
+    if (!right) qWarning() << text << "is not" << hz << rest << wpm;
+    return right;
+}
+
 }  // namespace
 
 class TestMorseEarWindow : public QObject {
@@ -174,6 +224,10 @@ private slots:
             QCOMPARE(app.form1->Memo1->text(), c.pane);
             QCOMPARE(app.warnings.messages, c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
             QVERIFY(app.read->isEnabled());
+            // The waterfall's window opens for a recording with Morse only;
+            // nothing covers a warning.
+            MorseRecordingWindow* window = app.ear->recordingWindow();
+            QCOMPARE(window != nullptr && window->isVisible(), c.pane != "vorher");
         }
     }
 
@@ -234,6 +288,116 @@ private slots:
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(app.ear->listenDialog() == nullptr);
         QCOMPARE(app.form1->Memo1->text(), Text("PARIS"));
+    }
+
+    // Live, two stations: the waterfall shows both traces and marks them,
+    // the list names them, the strongest is read; a click on the other's
+    // trace reads that one from then on (tone and speed shown for it), the
+    // list follows; the arrow keys in the list go back.
+    void picksAStationLive() {
+        EarFixture app(16000);
+        app.setInput("");
+        app.listen->trigger();
+        MorseListenDialog* dialog = app.ear->listenDialog();
+        QVERIFY(dialog != nullptr);
+        StationPicker* picker = dialog->Picker;
+        Waterfall* w = picker->Spectrum;
+        QCOMPARE(w->accessibleName(), QStringLiteral("Wasserfall"));
+        app.input->hear(TwoStations("CQ CQ DE DL1ABC", "TEST DE OK2XYZ", 16000));
+        QTRY_COMPARE(picker->Stations->count(), 2);
+        QTRY_VERIFY(ToneThen(picker->Stations->item(0)->text(), 600,
+                             QStringLiteral(" Hz \u00B7 N WpM \u2013 wird gelesen"), 24));
+        QTRY_VERIFY(ToneThen(picker->Stations->item(1)->text(), 900, QStringLiteral(" Hz \u00B7 N WpM"), 18));
+        // The labels and the waterfall's description name the station read.
+        QVERIFY(ToneThen(dialog->ToneHeard->text(), 600, QStringLiteral(" Hz")));
+        QVERIFY(ToneThen(QStringLiteral("0 Hz ") + dialog->Speed->text(), 0, QStringLiteral(" Hz N WpM"), 24));
+        QCOMPARE(w->accessibleDescription(),
+                 QStringLiteral("Sender %1, %2").arg(dialog->ToneHeard->text(), dialog->Speed->text()));
+        QVERIFY(w->lines().rows() > 0);
+        QTRY_VERIFY(BrightestAt(w, 600) > 0.3 && BrightestAt(w, 900) > 0.3);
+        QVERIFY(BrightestAt(w, 2400) < 0.05);
+        QTRY_VERIFY(app.form1->Memo1->text().find("CQ CQ DE DL1AB") != Text::npos);
+
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->xOf(905), w->plotRect().center().y()));
+        QTRY_VERIFY(ToneThen(dialog->ToneHeard->text(), 900, QStringLiteral(" Hz")));
+        QVERIFY(ToneThen(QStringLiteral("0 Hz ") + dialog->Speed->text(), 0, QStringLiteral(" Hz N WpM"), 18));
+        QCOMPARE(picker->Stations->currentRow(), 1);
+        QVERIFY(ToneThen(picker->Stations->item(1)->text(), 900, QStringLiteral(" Hz \u00B7 N WpM \u2013 wird gelesen"),
+                         18));
+        // What the second station keys next comes into the pane.
+        app.input->hear(TwoStations("EEEEE", "PSE K", 16000));
+        QTRY_VERIFY(app.form1->Memo1->text().find("PSE K") != Text::npos);
+        QVERIFY(app.form1->Memo1->text().find("EEEEE") == Text::npos);
+
+        picker->Stations->setFocus();
+        QTest::keyClick(picker->Stations, Qt::Key_Up);
+        QTRY_VERIFY(ToneThen(dialog->ToneHeard->text(), 600, QStringLiteral(" Hz")));
+        QCOMPARE(w->selected(), picker->Stations->currentStation());
+        QCOMPARE(w->accessibleDescription(),
+                 QStringLiteral("Sender %1, %2").arg(dialog->ToneHeard->text(), dialog->Speed->text()));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(app.ear->listenDialog() == nullptr);
+    }
+
+    // The new controls go below the old ones, which keep their place, and
+    // have names a screen reader says.
+    void listeningWindowKeepsItsControls() {
+        EarFixture app(8000);
+        app.listen->trigger();
+        MorseListenDialog* dialog = app.ear->listenDialog();
+        QVERIFY(dialog != nullptr);
+        const int below = dialog->StopButton->mapTo(dialog, QPoint(0, dialog->StopButton->height())).y();
+        QVERIFY(dialog->Picker->mapTo(dialog, QPoint(0, 0)).y() >= below);
+        // A wider or taller window gives the room to the waterfall alone.
+        const QList<QWidget*> old = {dialog->Level,    dialog->Speed, dialog->ToneHeard,
+                                     dialog->HoldTone, dialog->Tone,  dialog->StopButton};
+        QList<QRect> before;
+        for (QWidget* c : old) before << QRect(c->mapTo(dialog, QPoint(0, 0)), c->size());
+        const QSize waterfall = dialog->Picker->Spectrum->size();
+        dialog->resize(dialog->size() + QSize(200, 100));
+        QTRY_VERIFY(dialog->Picker->Spectrum->size() == waterfall + QSize(200, 100));
+        for (int i = 0; i < old.size(); ++i)
+            QCOMPARE(QRect(old[i]->mapTo(dialog, QPoint(0, 0)), old[i]->size()), before[i]);
+        for (QWidget* c : dialog->Picker->findChildren<QWidget*>())
+            if (c->focusPolicy() != Qt::NoFocus && c->isVisible())
+                QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+    }
+
+    // A recording of two stations: the stronger one's text into the pane,
+    // a window beside it with the waterfall and both stations; picking the
+    // other puts its text into the pane instead, and back. Escape closes
+    // the window.
+    void picksAStationOfARecording() {
+        QTemporaryDir dir;
+        EarFixture app;
+        app.setInput("vorher");
+        app.readFile(WriteFile(dir, QStringLiteral("zwei.wav"),
+                               WavOf(TwoStations("CQ CQ DE DL1ABC", "TEST DE OK2XYZ", 8000), 8000)));
+        QVERIFY(app.warnings.messages.isEmpty());
+        QCOMPARE(app.form1->Memo1->text(), Text("CQ CQ DE DL1ABC"));
+        MorseRecordingWindow* window = app.ear->recordingWindow();
+        QVERIFY(window != nullptr && window->isVisible());
+        QVERIFY(window->windowTitle().endsWith(QStringLiteral("zwei.wav")));
+        StationList* list = window->Picker->Stations;
+        QCOMPARE(list->count(), 2);
+        QVERIFY(ToneThen(list->item(0)->text(), 600, QStringLiteral(" Hz \u00B7 N WpM \u2013 wird gelesen"), 24));
+        QVERIFY(ToneThen(list->item(1)->text(), 900, QStringLiteral(" Hz \u00B7 N WpM"), 18));
+        Waterfall* w = window->Picker->Spectrum;
+        QVERIFY(BrightestAt(w, 600) > 0.3 && BrightestAt(w, 900) > 0.3);
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(app.form1->Memo1->text(), Text("TEST DE OK2XYZ"));
+        QCOMPARE(w->selected(), list->currentStation());
+        QVERIFY(ToneThen(list->item(1)->text(), 900, QStringLiteral(" Hz \u00B7 N WpM \u2013 wird gelesen"), 18));
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Left);
+        QCOMPARE(app.form1->Memo1->text(), Text("CQ CQ DE DL1ABC"));
+        QCOMPARE(list->currentRow(), 0);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
     }
 
     void warnsWithoutAnInputDevice() {

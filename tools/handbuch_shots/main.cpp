@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "app/Form1.h"
@@ -148,21 +149,22 @@ void GrabModal(const QString& name, const std::function<void()>& open,
     if (!seen) Fail("no dialog for " + name);
 }
 
-// A sound input that hears a text keyed in Morse, at once.
+// A sound input that hears two stations keyed in Morse, at once: the
+// stronger at 650 Hz, another at 900 Hz, in a little noise.
 class KeyedInput : public platform::AudioInput {
 public:
     int open() override { return kRate; }
     void start(platform::SampleSink sink) override {
-        lettrix::sound::MorseSoundSettings s;
-        s.wpm = 18;
-        s.toneHz = 650;
-        s.sampleRate = kRate;
-        lettrix::sound::MorseSoundGenerator g("CQ CQ DE DL1ABC", s);
-        std::vector<std::int16_t> buffer(4096);
-        std::vector<float> samples;
-        while (const std::size_t n = g.Fill(buffer.data(), buffer.size()))
-            for (std::size_t i = 0; i < n; ++i) samples.push_back(static_cast<float>(buffer[i]) / 32768.0f);
-        samples.resize(samples.size() + kRate, 0.0f);
+        const std::vector<float> first = Keyed("CQ CQ DE DL1ABC", 18, 650);
+        const std::vector<float> second = Keyed("TEST DE OK2XYZ", 22, 900);
+        std::vector<float> samples(std::max(first.size(), second.size()) + kRate, 0.0f);
+        std::mt19937 rng(7);
+        std::normal_distribution<float> noise(0.0f, 0.02f);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            if (i < first.size()) samples[i] += 0.5f * first[i];
+            if (i < second.size()) samples[i] += 0.3f * second[i];
+            samples[i] += noise(rng);
+        }
         for (std::size_t at = 0; at < samples.size(); at += kRate / 50)
             sink(samples.data() + at, std::min<std::size_t>(kRate / 50, samples.size() - at));
     }
@@ -170,6 +172,18 @@ public:
 
 private:
     static constexpr int kRate = 8000;
+    static std::vector<float> Keyed(lettrix::TextView text, int wpm, int tone) {
+        lettrix::sound::MorseSoundSettings s;
+        s.wpm = wpm;
+        s.toneHz = tone;
+        s.sampleRate = kRate;
+        lettrix::sound::MorseSoundGenerator g(text, s);
+        std::vector<std::int16_t> buffer(4096);
+        std::vector<float> samples;
+        while (const std::size_t n = g.Fill(buffer.data(), buffer.size()))
+            for (std::size_t i = 0; i < n; ++i) samples.push_back(static_cast<float>(buffer[i]) / 32768.0f);
+        return samples;
+    }
 };
 
 void MainWindowShots() {
