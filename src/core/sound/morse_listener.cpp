@@ -24,8 +24,15 @@ constexpr double kLookBack = 3.0;       // seconds of sound a new station is rea
 constexpr double kSameStationHz = 50;   // a keyed tone this near a station is that station
 constexpr int kConfirmations = 4;       // evaluations in a row before a tone is a station
 constexpr double kActiveFor = 3.0;      // seconds after its last keying a station is active
-constexpr double kGateSeconds = 2.0;    // ... and no mark of it begins longer after,
-constexpr int kStillHeard = 8;          // unless half of the last sixteen found it still keyed
+// A station's keyer begins no mark unless half of the last sixteen
+// evaluations found its band still keyed, or its band rose near the level
+// of its marks just now (the first mark after a long pause): what comes
+// through its filter otherwise is noise or a neighbour.
+constexpr int kStillHeard = 8;
+constexpr double kSeenWithinDb = 3;
+constexpr double kSeenFor = 0.5;  // seconds
+constexpr double kMarkSink = 0.1;  // dB a second
+constexpr double kHeardFor = 1.5;  // seconds: the pauses between words of a slow Farnsworth hand
 constexpr double kQuietFor = 20.0;      // seconds after which a station's reading ends
 constexpr double kRelevelAfter = 3.0;   // seconds without marks while the tone is keyed
 constexpr double kEndedFor = 2.0;       // seconds without a mark: the station read has ended
@@ -83,7 +90,10 @@ struct MorseListener::State {
         bool everRead = false;
         bool confirmed = false;  // taken for Morse, not noise
         int keyings = 0;         // evaluations that found it keyed
-        std::uint16_t heard = 0;  // the last evaluations, 1 where it was still keyed
+        std::uint16_t heard = 0xFFFF;  // the last evaluations, 1 where it was still keyed
+        std::size_t lastSeen = 0;       // working samples: its band last rose near its marks' level
+        double markDb = -200;
+        std::size_t lastHeard = 0;
         std::size_t born = 0;
     };
     struct Candidate {
@@ -150,6 +160,14 @@ struct MorseListener::State {
             if (s.keyer) Hear(s, x);
         if (search.Add(x)) {
             if (sink) sink(search.row().data(), search.row().size());
+            for (Station& s : stations) {
+                if (!s.keyer) continue;
+                // The level its marks reached, sinking slowly: not with the
+                // keyer's, which follows a fade or, once the station has
+                // stopped, the noise.
+                s.markDb = std::max(s.keyer->levelDb(), s.markDb - kMarkSink * search.rowSeconds());
+                if (search.LevelAt(s.toneHz) >= s.markDb - kSeenWithinDb) s.lastSeen = now;
+            }
             if (search.evaluated()) Stations(out);
         }
         if ((now & 255) == 0) GiveOut(out);
@@ -196,7 +214,11 @@ struct MorseListener::State {
         for (Station& s : stations) {
             if (!s.keyer) continue;
             s.heard = static_cast<std::uint16_t>((s.heard << 1) | (search.StillKeyed(s.toneHz) ? 1 : 0));
-            s.keyer->setQuiet(Seconds(now - s.lastKeyed) > kGateSeconds && std::popcount(s.heard) < kStillHeard);
+            if (std::popcount(s.heard) >= kStillHeard) s.lastHeard = now;
+            s.keyer->setQuiet(Seconds(now - s.lastHeard) > kHeardFor && Seconds(now - s.lastSeen) > kSeenFor);
+#ifdef GATE_DEBUG
+            std::fprintf(stderr, "G %d %.2f heard %d seen %.2f markDb %.1f level %.1f\n", s.id, Seconds(now), std::popcount(s.heard), Seconds(now - s.lastSeen), s.markDb, search.LevelAt(s.toneHz));
+#endif
         }
         std::erase_if(stations, [&](const Station& s) {
             const bool hopeless = !s.confirmed && Seconds(now - s.born) > kSureWithin;
@@ -232,6 +254,8 @@ struct MorseListener::State {
         s.toneHz = tone.toneHz;
         s.levelDb = tone.levelDb;
         s.lastKeyed = now;
+        s.lastSeen = now;
+        s.lastHeard = now;
         s.keyer.emplace(workRate, tone.toneHz, tone.levelDb);
         s.confirmed = tone.clear;
         s.born = now;
