@@ -7,9 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#ifdef LISTEN_DEBUG
-#include <cstdio>
-#endif
+#include <utility>
 
 #include "core/sound/keyer.h"
 #include "core/sound/letter_reader.h"
@@ -76,6 +74,7 @@ struct Biquad {
 
 struct MorseListener::State {
     struct Station {
+        explicit Station(LetterReader r) : reader(std::move(r)) {}
         int id = 0;
         double toneHz = 0;
         double levelDb = 0;
@@ -216,15 +215,9 @@ struct MorseListener::State {
             s.heard = static_cast<std::uint16_t>((s.heard << 1) | (search.StillKeyed(s.toneHz) ? 1 : 0));
             if (std::popcount(s.heard) >= kStillHeard) s.lastHeard = now;
             s.keyer->setQuiet(Seconds(now - s.lastHeard) > kHeardFor && Seconds(now - s.lastSeen) > kSeenFor);
-#ifdef GATE_DEBUG
-            std::fprintf(stderr, "G %d %.2f heard %d seen %.2f markDb %.1f level %.1f\n", s.id, Seconds(now), std::popcount(s.heard), Seconds(now - s.lastSeen), s.markDb, search.LevelAt(s.toneHz));
-#endif
         }
         std::erase_if(stations, [&](const Station& s) {
             const bool hopeless = !s.confirmed && Seconds(now - s.born) > kSureWithin;
-#ifdef LISTEN_DEBUG
-            if (hopeless) std::fprintf(stderr, "\nDROPPED %d at %.1f s\n", s.id, Seconds(now));
-#endif
             return hopeless;
         });
         // Stations quiet for long are read to their end.
@@ -249,7 +242,7 @@ struct MorseListener::State {
             if (old == stations.end()) return;
             stations.erase(old);
         }
-        Station s{.reader = LetterReader(hints.wpm > 0 ? 1.2 / hints.wpm : 0.0)};
+        Station s(LetterReader(hints.wpm > 0 ? 1.2 / hints.wpm : 0.0));
         s.id = nextId++;
         s.toneHz = tone.toneHz;
         s.levelDb = tone.levelDb;
@@ -259,9 +252,6 @@ struct MorseListener::State {
         s.keyer.emplace(workRate, tone.toneHz, tone.levelDb);
         s.confirmed = tone.clear;
         s.born = now;
-#ifdef LISTEN_DEBUG
-        std::fprintf(stderr, "\nNEW STATION %d at %.1f s: %.1f Hz %.1f dB\n", s.id, Seconds(now), tone.toneHz, tone.levelDb);
-#endif
         stations.push_back(std::move(s));
         // The sound heard before the tone was known is read first.
         Station& added = stations.back();

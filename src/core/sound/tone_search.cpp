@@ -5,9 +5,6 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
-#ifdef TONE_DEBUG
-#include <cstdio>
-#endif
 
 namespace lettrix::sound {
 namespace {
@@ -141,9 +138,15 @@ void ToneSearch::Spectrum() {
         b.held[static_cast<std::size_t>(below)] += 1;
         b.marks *= decay_;
         const bool above = b.above ? -below > b.split - kCrossing / 2 : -below > b.split + kCrossing / 2;
-        // A mark rises to the level of the marks before it: noise that
-        // dithers about the split once a steady tone has stopped does not.
-        if (above && !b.above && level >= b.markLevel - kMarkNear) b.marks += 1;
+        // A mark rises to the level of the marks before it (while it is
+        // above the split: the rise takes a few rows); noise that dithers
+        // about the split once a steady tone has stopped does not.
+        if (above && !b.above) b.rising = true;
+        if (!above) b.rising = false;
+        if (b.rising && level >= b.markLevel - kMarkNear) {
+            b.marks += 1;
+            b.rising = false;
+        }
         b.above = above;
     }
 }
@@ -197,10 +200,6 @@ void ToneSearch::Evaluate() {
         const bool shared = now.share >= kLeastShare && now.share <= 1 - kLeastShare;
         if (now.explained > 0) b.split = now.at;
         b.markLevel = b.peak + now.upper;
-#ifdef TONE_DEBUG
-        std::fprintf(stderr, "B %zu %.1f %.3f %.2f %.3f %.2f %.1f\n", rows_, static_cast<double>(k) * binHz_,
-                     now.explained, now.distance, now.share, b.marks, b.markLevel);
-#endif
         b.clear = now.explained >= kClearSplit && now.distance >= kClearDistance;
         b.keyed = now.explained >= kLeastSplit && now.distance >= kLeastDistance && shared &&
                   b.marks >= kLeastMarks && b.markLevel >= kQuietestDb;

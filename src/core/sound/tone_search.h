@@ -73,6 +73,7 @@ private:
         std::array<float, kLevels> held{};
         double marks = 0;  // marks begun, with the histogram's memory
         bool above = false;
+        bool rising = false;  // above the split, not yet at the marks' level
         double split = -6;  // dB below the peak, from the last evaluation
         double markLevel = -140;
         bool keyed = false;
