@@ -31,12 +31,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/sound/tone_search.h"
 #include "core/text.h"
 
 namespace lettrix::sound {
 
-inline constexpr int kMinListenToneHz = 300;
-inline constexpr int kMaxListenToneHz = 1200;
 inline constexpr int kMinListenWpm = 5;
 inline constexpr int kMaxListenWpm = 60;
 

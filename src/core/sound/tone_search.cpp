@@ -13,8 +13,6 @@ namespace lettrix::sound {
 namespace {
 
 constexpr double kTopHz = 3000;
-constexpr double kLowestToneHz = 200;
-constexpr double kHighestToneHz = 2500;
 constexpr double kFloorDb = -140;
 constexpr double kMemory = 2.5;        // seconds the histograms remember
 constexpr double kPeakFall = 15;       // dB a second the band's peak sinks
@@ -80,8 +78,8 @@ ToneSearch::ToneSearch(double workRate)
     : workRate_(workRate),
       binHz_(workRate / static_cast<double>(kSize)),
       top_(std::min(kSize / 2, static_cast<std::size_t>(kTopHz / binHz_))),
-      lowBand_(static_cast<std::size_t>(std::ceil(kLowestToneHz / binHz_))),
-      highBand_(std::min(kSize / 2 - 2, static_cast<std::size_t>(kHighestToneHz / binHz_))) {
+      lowBand_(static_cast<std::size_t>(std::ceil(kMinListenToneHz / binHz_))),
+      highBand_(std::min(kSize / 2 - 2, static_cast<std::size_t>(kMaxListenToneHz / binHz_))) {
     for (std::size_t i = 0; i < kSize; ++i)
         window_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / kSize));
     row_.assign(top_ + 1, static_cast<float>(kFloorDb));

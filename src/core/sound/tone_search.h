@@ -23,6 +23,10 @@
 
 namespace lettrix::sound {
 
+// The tones searched for keying.
+inline constexpr int kMinListenToneHz = 200;
+inline constexpr int kMaxListenToneHz = 2500;
+
 // A keyed tone heard in the last evaluation.
 struct KeyedTone {
     double toneHz = 0;
