@@ -37,7 +37,7 @@ constexpr double kEndedFor = 2.0;       // seconds without a mark: the station r
 constexpr double kHintHz = 100;
 constexpr double kFarLouderDb = 20;  // a station this much louder is read instead
 constexpr double kLouderDb = 1.5;    // ... or this much, in the first seconds
-constexpr double kSettleSeconds = 5.0;
+constexpr double kSettleSeconds = 3.0;
 constexpr double kNewLineSeconds = 5.0;
 constexpr std::size_t kMostKeyers = 12;
 // A keyed tone becomes a station after a few evaluations in a row; it is
@@ -125,6 +125,7 @@ struct MorseListener::State {
     int reading = 0;
     std::size_t chosenAt = 0;
     bool switchedEarly = false;
+    std::size_t firstFound = 0;  // working samples: when a station was first there to read
     bool picked = false;  // the station read was picked, not found
     Text separator;       // before the next text of the station read
     MorseListenHints hints;
@@ -189,6 +190,7 @@ struct MorseListener::State {
             for (Station& s : stations)
                 if (s.keyer && std::abs(s.toneHz - tone.toneHz) < kSameStationHz) station = &s;
             if (station != nullptr) {
+                station->toneHz = station->keyer->toneHz();  // tuned by its marks
                 station->lastKeyed = now;
                 ++station->keyings;
                 if (tone.clear || (station->keyings >= kSureKeyings && Seconds(now - station->born) <= kSureWithin))
@@ -292,6 +294,12 @@ struct MorseListener::State {
         for (Station& s : stations)
             if (Active(s) && better(s)) best = &s;
         if (best == nullptr || best == current) return;
+        // A tone asked for: a station elsewhere is read only once none has
+        // been found near it for a few seconds.
+        if (current == nullptr && hints.toneHz > 0 && std::abs(best->toneHz - hints.toneHz) > kHintHz) {
+            if (firstFound == 0) firstFound = now;
+            if (Seconds(now - firstFound) < kSettleSeconds) return;
+        }
         if (current != nullptr) {
             const bool hinted = hints.toneHz > 0 && std::abs(current->toneHz - hints.toneHz) <= kHintHz;
             const bool bestHinted = hints.toneHz > 0 && std::abs(best->toneHz - hints.toneHz) <= kHintHz;
