@@ -87,11 +87,15 @@ TEST(CliListen, ReadsTheStationAskedForOrEvery) {
         const TwoStations t = MakeTwoStations(rate);
         SCOPED_TRACE(rate);
 
-        // Without a tone: one of the two, whole, and its tone and speed.
+        // Without a tone: one of the two, whole, and its tone and speed. (A
+        // station found a moment after the first and louder is read instead,
+        // from its beginning; what was given out of the first stays on a
+        // line of its own before it.)
         const CliRun either = Cli({"morse-listen"}, t.wav);
         ASSERT_EQ(either.code, 0) << either.err;
-        const bool low = either.out == t.low + "\n";
-        EXPECT_TRUE(low || either.out == t.high + "\n") << either.out;
+        const std::string last = either.out.substr(either.out.rfind('\n', either.out.size() - 2) + 1);
+        const bool low = last == t.low + "\n" || either.out == t.low + "\n";
+        EXPECT_TRUE(low || last == t.high + "\n" || either.out == t.high + "\n") << either.out;
         std::vector<Noted> noted = NotedStations(either.err);
         ASSERT_EQ(noted.size(), 1u) << either.err;
         EXPECT_NEAR(noted[0].toneHz, low ? t.lowHz : t.highHz, 10);

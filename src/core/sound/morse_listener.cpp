@@ -37,7 +37,7 @@ constexpr double kEndedFor = 2.0;       // seconds without a mark: the station r
 constexpr double kHintHz = 100;
 constexpr double kFarLouderDb = 20;  // a station this much louder is read instead
 constexpr double kLouderDb = 1.5;    // ... or this much, in the first seconds
-constexpr double kSettleSeconds = 3.0;
+constexpr double kSettleSeconds = 5.0;
 constexpr double kNewLineSeconds = 5.0;
 constexpr std::size_t kMostKeyers = 12;
 // A keyed tone becomes a station after a few evaluations in a row; it is
@@ -313,7 +313,9 @@ struct MorseListener::State {
             if (early) switchedEarly = true;
             if (!(nothingYet || ended || louder || early || (bestHinted && !hinted))) return;
             GiveOut(out);
-            if (!nothingYet && !early)
+            if (early && current->shown > 0)
+                separator = "\r\n";  // what was given out of the other stays on a line of its own
+            else if (!nothingYet && !early)
                 separator = Seconds(best->firstMark - current->lastMark) > kNewLineSeconds ? "\r\n" : " ";
         } else {
             chosenAt = now;
@@ -322,9 +324,15 @@ struct MorseListener::State {
         best->everRead = true;
     }
 
-    void GiveOut(Text& out) {
+    void GiveOut(Text& out, bool finishing = false) {
         Station* s = Find(reading);
         if (s == nullptr || s->shown >= s->text.size()) return;
+        // While another station heard with it may still turn out the louder,
+        // nothing is given out, so that the text does not begin with one
+        // and go on with the other.
+        if (!finishing && !picked && Seconds(now - chosenAt) < kSettleSeconds &&
+            std::any_of(stations.begin(), stations.end(), [&](const Station& o) { return &o != s && Active(o); }))
+            return;
         Text fresh = s->text.substr(s->shown);
         // A station read on after another begins on its own, not with the
         // line break of its own text.
@@ -357,7 +365,7 @@ struct MorseListener::State {
                 best->everRead = true;
             }
         }
-        GiveOut(out);
+        GiveOut(out, true);
     }
 };
 
