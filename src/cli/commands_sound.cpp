@@ -95,9 +95,58 @@ int WriteMorseSound(const Args& a, Input& input, Output& standardOutput, std::os
     return 0;
 }
 
-// Reads the WAV file block by block and writes the text as it is read. A cut
-// file still gives the text of what is there, then exit 2 with the reason.
+// The text of one station on one line: the line breaks it holds (after
+// long silences) become spaces.
+Text OneLine(TextView text) {
+    Text line;
+    line.reserve(text.size());
+    for (const char c : text) {
+        if (c != '\r' && c != '\n')
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+// The tone and speed of the station read, and the signs read as '?', for
+// standard error.
+void NoteStation(const Args& a, std::ostream& err, double toneHz, double wpm, std::size_t unreadable = 0) {
+    err << NotePrefix(a.command) << "Ton " << std::lround(toneHz) << " Hz, Tempo " << std::lround(wpm) << " WpM";
+    if (unreadable > 0) err << ", " << unreadable << " Zeichen nicht lesbar (als \"?\")";
+    err << "\n";
+}
+
+// --all: every station read, one line each, ordered by tone and headed by
+// it ("712 Hz: CQ CQ DE ..."); the tone and speed of each on standard error
+// (the listener counts the signs read as '?' only over the stations it read
+// out, so no count is given per station here).
+// Returns false when no station was read.
+bool WriteEveryStation(const Args& a, const sound::MorseListener& listener, Output& out, std::ostream& err) {
+    const std::vector<sound::StationText> texts = listener.texts();
+    if (texts.empty()) return false;
+    const std::vector<sound::HeardStation> stations = listener.stations();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0 && a.raw) out.Write("\r\n");
+        out.WriteText(std::to_string(std::lround(texts[i].toneHz)) + " Hz: " + OneLine(texts[i].text), a.raw);
+        if (!a.raw) out.Write("\n");
+    }
+    out.Flush();
+    for (const sound::StationText& t : texts) {
+        double wpm = 0;
+        for (const sound::HeardStation& s : stations)
+            if (s.id == t.id) wpm = s.wpm;
+        NoteStation(a, err, t.toneHz, wpm);
+    }
+    return true;
+}
+
+// Reads the WAV file block by block and writes the text of the station read
+// as it comes; with --all, every station's line at the end. A cut file still
+// gives the text of what is there, then exit 2 with the reason.
 int ListenToMorse(const Args& a, Input& input, Output& out, std::ostream& err) {
+    const bool all = a.flag("--all");
     sound::MorseListenHints hints;
     hints.wpm = static_cast<int>(a.value("--wpm", 0));
     hints.toneHz = static_cast<int>(a.value("--tone", 0));
@@ -112,28 +161,27 @@ int ListenToMorse(const Args& a, Input& input, Output& out, std::ostream& err) {
         const std::size_t n = input.Read(buffer.data(), buffer.size());
         if (n == 0) break;
         if (!reader.Feed(buffer.data(), n)) break;
-        out.WriteText(text, a.raw);
+        if (!all) out.WriteText(text, a.raw);
         text.clear();
     }
     const sound::WavProblem problem = reader.Finish();
     if (problem != sound::WavProblem::None && problem != sound::WavProblem::Cut) {
-        err << "lettrix-cli morse-listen: " << sound::WavProblemText(problem) << "\n";
+        err << NotePrefix(a.command) << sound::WavProblemText(problem) << "\n";
         return 2;
     }
     if (listener) listener->Finish(text);
-    const bool heard = listener && listener->signs() > listener->unreadable();
-    if (heard) {
+    bool heard = false;
+    if (all) {
+        heard = listener && WriteEveryStation(a, *listener, out, err);
+    } else if (listener && listener->signs() > listener->unreadable()) {
+        heard = true;
         out.WriteText(text, a.raw);
         if (!a.raw) out.Write("\n");
         out.Flush();
-        err << "lettrix-cli morse-listen: Ton " << std::lround(listener->toneHz()) << " Hz, Tempo "
-            << std::lround(listener->wpm()) << " WpM";
-        if (const std::size_t n = listener->unreadable(); n > 0)
-            err << ", " << n << " Zeichen nicht lesbar (als \"?\")";
-        err << "\n";
+        NoteStation(a, err, listener->toneHz(), listener->wpm(), listener->unreadable());
     }
     if (problem == sound::WavProblem::Cut) {
-        err << "lettrix-cli morse-listen: " << sound::WavProblemText(problem)
+        err << NotePrefix(a.command) << sound::WavProblemText(problem)
             << (heard ? "; the text above is what the part that is there holds\n" : "\n");
         return 2;
     }
@@ -142,6 +190,11 @@ int ListenToMorse(const Args& a, Input& input, Output& out, std::ostream& err) {
         return 1;
     }
     return 0;
+}
+
+std::string CheckListenOptions(const Args& a) {
+    if (a.flag("--all") && a.values.count("--tone") != 0) return "option --all reads every station and takes no --tone";
+    return {};
 }
 
 }  // namespace
@@ -178,22 +231,30 @@ std::vector<Command> SoundCommands() {
     Command morseListen{"morse-listen",
                         "read Morse code from a recording, a WAV file (16-bit PCM)",
                         "Listens to a WAV file (16-bit PCM, mono or stereo, 8000 to 192000 Hz) and\n"
-                        "writes the Morse code it hears as text: the tone (300 to 1200 Hz) is\n"
-                        "found in the spectrum, filtered narrowly and keyed with an adaptive\n"
-                        "threshold; the speed (about 5 to 60 wpm) is measured from the signal and\n"
-                        "followed when it drifts, so hand-sent Morse is read too. A sign the\n"
-                        "Morse table does not know becomes '?'; a pause of more than five seconds\n"
-                        "starts a new line. The tone and speed heard go to standard error.\n"
-                        "The file is read piece by piece in constant memory, from standard input\n"
-                        "when FILE is absent. A recording without Morse gives a warning and exit\n"
-                        "1; a file that is not 16-bit PCM WAV gives exit 2 with the reason. A cut\n"
-                        "file (shorter than its header says) gives the text of the part that is\n"
-                        "there, then exit 2 with the reason.",
+                        "writes the Morse code it hears as text. Every keyed tone from 200 to 2500\n"
+                        "Hz is a station; a steady carrier, hum, noise and silence are none. Each\n"
+                        "station is heard through a filter about a dot narrow whose levels follow\n"
+                        "fading, and its speed (about 5 to 60 wpm) is measured from the signal and\n"
+                        "followed when it drifts or jumps, so hand-sent Morse and Farnsworth\n"
+                        "spacing are read too. The strongest station is read, or with --tone the\n"
+                        "one keyed nearest HZ; its text is written as it is read, and a pause of\n"
+                        "more than five seconds starts a new line. With --all every station is\n"
+                        "read, each on one line headed by its tone (\"712 Hz: CQ CQ DE ...\"),\n"
+                        "ordered by tone, its long pauses as spaces; these lines are written at\n"
+                        "the end, when every station is known. A sign the Morse table does not\n"
+                        "know becomes '?'. The tone and speed of each station read go to standard\n"
+                        "error. The file is read piece by piece, from standard input when FILE is\n"
+                        "absent. A recording without Morse gives a warning and exit 1; a file\n"
+                        "that is not 16-bit PCM WAV gives exit 2 with the reason. A cut file\n"
+                        "(shorter than its header says) gives the text of the part that is there,\n"
+                        "then exit 2 with the reason.",
                         {Option{"--wpm", "N", sound::kMinListenWpm, sound::kMaxListenWpm, false,
                                 "expected speed in words per minute (a hint; the speed measured wins)"},
                          Option{"--tone", "HZ", sound::kMinListenToneHz, sound::kMaxListenToneHz, false,
-                                "expected tone: searched within 100 Hz of it, else in the whole band"}},
+                                "read the station keyed nearest HZ (within 100 Hz; else the strongest)"},
+                         Option{"--all", "", 0, 0, false, "read every station, one line each, headed by its tone"}},
                         {}};
+    morseListen.checkOptions = CheckListenOptions;
     morseListen.write = ListenToMorse;
     v.push_back(std::move(morseListen));
     return v;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <cstdio>
 
 namespace lettrix::sound {
 namespace {
@@ -19,6 +18,8 @@ constexpr double kFirstUnit = 0.03;
 constexpr double kBoxShare = 0.75;
 constexpr double kBoxStep = 1.25;
 constexpr double kLongestMark = 6;       // dots
+constexpr std::size_t kMeasuredRuns = 8;
+constexpr double kGuessedUnit = 1.2 / 20;  // at most, before then
 constexpr double kFastestUnit = 1.2 / 60;
 constexpr double kMarkTrack = 0.04;    // seconds: the tone's level followed in a mark ...
 constexpr double kPlateau = 0.7;       // ... where it is at least so high (not on a flank)
@@ -106,9 +107,6 @@ void Keyer::Tune() {
         const double offset = std::arg(turn_) * envelopeRate_ / (2 * std::numbers::pi);
         toneHz_ = std::clamp(toneHz_ + kTuneShare * offset, foundHz_ - kMostDetune, foundHz_ + kMostDetune);
         step_ = std::polar(1.0, -2 * std::numbers::pi * toneHz_ / workRate_);
-#ifdef TUNE_DEBUG
-        std::fprintf(stderr, "tune %.1f offset %.1f |turn| %.3g\n", toneHz_, offset, std::abs(turn_));
-#endif
     }
     turn_ = {};
     turnWeight_ = 0;
@@ -141,10 +139,6 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
     const double on = low_ + point * (1 + kHysteresis) * span;
     const double off = low_ + point * (1 - kHysteresis) * span;
     const bool raw = mark_ ? e > off : e > on && !quiet_;
-#ifdef KEYER_DEBUG
-    static std::size_t count = 0;
-    if (++count > 500 && count < 4000 && count % 10 == 0) std::fprintf(stderr, "E %zu %.4f %.4f %.4f %d %.4f %.4f\n", count, e, on, off, mark_ ? 1 : 0, high_, low_);
-#endif
     const double dt = 1.0 / envelopeRate_;
     const double rise = static_cast<double>(box_ + smooth_) / workRate_;
     const double runSeconds = static_cast<double>(runLength_) * dt;
@@ -167,7 +161,9 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
 
     ++runLength_;
     ++sinceMark_;
-    const double unit = reader.Unit();
+    // Until the reader has measured the hand, the filter stays made for a
+    // fast one: a speed only hinted (or guessed) too slow would smear it.
+    const double unit = reader.Runs() >= kMeasuredRuns ? reader.Unit() : std::min(reader.Unit(), kGuessedUnit);
     const auto hold = std::max<std::size_t>(2, static_cast<std::size_t>(kHold * unit * envelopeRate_));
     // Noise makes the level dither about the point at an edge: the edge is
     // put halfway between where the dithering began and where the new state
@@ -184,9 +180,6 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
             const double shift = Shift();
             double seconds = static_cast<double>(edge) * dt;
             seconds = mark_ ? std::max(0.3 * seconds, seconds - shift) : seconds + shift;
-#ifdef KEYER_DEBUG2
-            std::fprintf(stderr, "[sh %.1f p %.2f H %.4f L %.4f box %zu] ", shift * 1000, Point(), high_, low_, box_);
-#endif
             if (mark_) Tune();
             reader.Run(mark_, seconds, out);
             mark_ = raw;

@@ -23,7 +23,7 @@ constexpr double kPriorWidth = 0.5;  // log units: how firmly the start leans to
 // heard in noise wander by a few milliseconds besides.
 constexpr double kHandSpread = 0.15;
 constexpr double kEdgeSpread = 0.006;  // seconds
-constexpr double kLongPauseCost = 0.5;
+constexpr double kLongPauseCost = 1.2;
 constexpr double kMisfitCost = 9;  // at most, for a crackle or a slip
 constexpr double kBlipShare = 0.5;
 constexpr double kBlipCost = 4;
@@ -82,6 +82,7 @@ constexpr double kLongestWait = 0.6;  // seconds
 constexpr std::size_t kFitRuns = 12;
 constexpr double kSkewFollow = 0.1;
 constexpr double kMostSkew = 0.3;  // units
+constexpr double kPairRatio = 1.7;
 
 double LogUnit(std::size_t state) { return kFastestLog + kStepLog * static_cast<double>(state); }
 
@@ -161,7 +162,11 @@ void LetterReader::Run(bool mark, double seconds, Text& out) {
     if (mark) {
         lastMark_ = raw;
     } else if (lastMark_ > 0) {
-        if (lastMark_ < kDashSplit * unit && raw < kLetterSplit * unit) {
+        // A dot and the pause after it in a letter: the two lie near each
+        // other whatever the speed (a dash and a pause do not), so a guess
+        // of the speed cannot pair a dash with a pause.
+        if (lastMark_ < kDashSplit * unit && raw < kLetterSplit * unit && lastMark_ < kPairRatio * raw &&
+            raw < kPairRatio * lastMark_) {
             const double skew = (lastMark_ - raw) / 2 / unit;
             ++skewPairs_;
             const double follow = std::max(kSkewFollow, 1.0 / static_cast<double>(skewPairs_));

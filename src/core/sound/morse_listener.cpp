@@ -7,9 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#ifdef LISTEN_DEBUG
-#include <cstdio>
-#endif
+#include <utility>
 
 #include "core/sound/keyer.h"
 #include "core/sound/letter_reader.h"
@@ -24,8 +22,15 @@ constexpr double kLookBack = 3.0;       // seconds of sound a new station is rea
 constexpr double kSameStationHz = 50;   // a keyed tone this near a station is that station
 constexpr int kConfirmations = 4;       // evaluations in a row before a tone is a station
 constexpr double kActiveFor = 3.0;      // seconds after its last keying a station is active
-constexpr double kGateSeconds = 2.0;    // ... and no mark of it begins longer after,
-constexpr int kStillHeard = 8;          // unless half of the last sixteen found it still keyed
+// A station's keyer begins no mark unless half of the last sixteen
+// evaluations found its band still keyed, or its band rose near the level
+// of its marks just now (the first mark after a long pause): what comes
+// through its filter otherwise is noise or a neighbour.
+constexpr int kStillHeard = 8;
+constexpr double kSeenWithinDb = 3;
+constexpr double kSeenFor = 0.5;  // seconds
+constexpr double kMarkSink = 0.1;  // dB a second
+constexpr double kHeardFor = 1.5;  // seconds: the pauses between words of a slow Farnsworth hand
 constexpr double kQuietFor = 20.0;      // seconds after which a station's reading ends
 constexpr double kRelevelAfter = 3.0;   // seconds without marks while the tone is keyed
 constexpr double kEndedFor = 2.0;       // seconds without a mark: the station read has ended
@@ -69,6 +74,7 @@ struct Biquad {
 
 struct MorseListener::State {
     struct Station {
+        explicit Station(LetterReader r) : reader(std::move(r)) {}
         int id = 0;
         double toneHz = 0;
         double levelDb = 0;
@@ -83,7 +89,10 @@ struct MorseListener::State {
         bool everRead = false;
         bool confirmed = false;  // taken for Morse, not noise
         int keyings = 0;         // evaluations that found it keyed
-        std::uint16_t heard = 0;  // the last evaluations, 1 where it was still keyed
+        std::uint16_t heard = 0xFFFF;  // the last evaluations, 1 where it was still keyed
+        std::size_t lastSeen = 0;       // working samples: its band last rose near its marks' level
+        double markDb = -200;
+        std::size_t lastHeard = 0;
         std::size_t born = 0;
     };
     struct Candidate {
@@ -116,6 +125,7 @@ struct MorseListener::State {
     int reading = 0;
     std::size_t chosenAt = 0;
     bool switchedEarly = false;
+    std::size_t firstFound = 0;  // working samples: when a station was first there to read
     bool picked = false;  // the station read was picked, not found
     Text separator;       // before the next text of the station read
     MorseListenHints hints;
@@ -150,6 +160,14 @@ struct MorseListener::State {
             if (s.keyer) Hear(s, x);
         if (search.Add(x)) {
             if (sink) sink(search.row().data(), search.row().size());
+            for (Station& s : stations) {
+                if (!s.keyer) continue;
+                // The level its marks reached, sinking slowly: not with the
+                // keyer's, which follows a fade or, once the station has
+                // stopped, the noise.
+                s.markDb = std::max(s.keyer->levelDb(), s.markDb - kMarkSink * search.rowSeconds());
+                if (search.LevelAt(s.toneHz) >= s.markDb - kSeenWithinDb) s.lastSeen = now;
+            }
             if (search.evaluated()) Stations(out);
         }
         if ((now & 255) == 0) GiveOut(out);
@@ -172,6 +190,7 @@ struct MorseListener::State {
             for (Station& s : stations)
                 if (s.keyer && std::abs(s.toneHz - tone.toneHz) < kSameStationHz) station = &s;
             if (station != nullptr) {
+                station->toneHz = station->keyer->toneHz();  // tuned by its marks
                 station->lastKeyed = now;
                 ++station->keyings;
                 if (tone.clear || (station->keyings >= kSureKeyings && Seconds(now - station->born) <= kSureWithin))
@@ -196,13 +215,11 @@ struct MorseListener::State {
         for (Station& s : stations) {
             if (!s.keyer) continue;
             s.heard = static_cast<std::uint16_t>((s.heard << 1) | (search.StillKeyed(s.toneHz) ? 1 : 0));
-            s.keyer->setQuiet(Seconds(now - s.lastKeyed) > kGateSeconds && std::popcount(s.heard) < kStillHeard);
+            if (std::popcount(s.heard) >= kStillHeard) s.lastHeard = now;
+            s.keyer->setQuiet(Seconds(now - s.lastHeard) > kHeardFor && Seconds(now - s.lastSeen) > kSeenFor);
         }
         std::erase_if(stations, [&](const Station& s) {
             const bool hopeless = !s.confirmed && Seconds(now - s.born) > kSureWithin;
-#ifdef LISTEN_DEBUG
-            if (hopeless) std::fprintf(stderr, "\nDROPPED %d at %.1f s\n", s.id, Seconds(now));
-#endif
             return hopeless;
         });
         // Stations quiet for long are read to their end.
@@ -227,17 +244,16 @@ struct MorseListener::State {
             if (old == stations.end()) return;
             stations.erase(old);
         }
-        Station s{.reader = LetterReader(hints.wpm > 0 ? 1.2 / hints.wpm : 0.0)};
+        Station s(LetterReader(hints.wpm > 0 ? 1.2 / hints.wpm : 0.0));
         s.id = nextId++;
         s.toneHz = tone.toneHz;
         s.levelDb = tone.levelDb;
         s.lastKeyed = now;
+        s.lastSeen = now;
+        s.lastHeard = now;
         s.keyer.emplace(workRate, tone.toneHz, tone.levelDb);
         s.confirmed = tone.clear;
         s.born = now;
-#ifdef LISTEN_DEBUG
-        std::fprintf(stderr, "\nNEW STATION %d at %.1f s: %.1f Hz %.1f dB\n", s.id, Seconds(now), tone.toneHz, tone.levelDb);
-#endif
         stations.push_back(std::move(s));
         // The sound heard before the tone was known is read first.
         Station& added = stations.back();
@@ -278,6 +294,12 @@ struct MorseListener::State {
         for (Station& s : stations)
             if (Active(s) && better(s)) best = &s;
         if (best == nullptr || best == current) return;
+        // A tone asked for: a station elsewhere is read only once none has
+        // been found near it for a few seconds.
+        if (current == nullptr && hints.toneHz > 0 && std::abs(best->toneHz - hints.toneHz) > kHintHz) {
+            if (firstFound == 0) firstFound = now;
+            if (Seconds(now - firstFound) < kSettleSeconds) return;
+        }
         if (current != nullptr) {
             const bool hinted = hints.toneHz > 0 && std::abs(current->toneHz - hints.toneHz) <= kHintHz;
             const bool bestHinted = hints.toneHz > 0 && std::abs(best->toneHz - hints.toneHz) <= kHintHz;
@@ -291,7 +313,9 @@ struct MorseListener::State {
             if (early) switchedEarly = true;
             if (!(nothingYet || ended || louder || early || (bestHinted && !hinted))) return;
             GiveOut(out);
-            if (!nothingYet && !early)
+            if (early && current->shown > 0)
+                separator = "\r\n";  // what was given out of the other stays on a line of its own
+            else if (!nothingYet && !early)
                 separator = Seconds(best->firstMark - current->lastMark) > kNewLineSeconds ? "\r\n" : " ";
         } else {
             chosenAt = now;
@@ -300,9 +324,15 @@ struct MorseListener::State {
         best->everRead = true;
     }
 
-    void GiveOut(Text& out) {
+    void GiveOut(Text& out, bool finishing = false) {
         Station* s = Find(reading);
         if (s == nullptr || s->shown >= s->text.size()) return;
+        // While another station heard with it may still turn out the louder,
+        // nothing is given out, so that the text does not begin with one
+        // and go on with the other.
+        if (!finishing && !picked && Seconds(now - chosenAt) < kSettleSeconds &&
+            std::any_of(stations.begin(), stations.end(), [&](const Station& o) { return &o != s && Active(o); }))
+            return;
         Text fresh = s->text.substr(s->shown);
         // A station read on after another begins on its own, not with the
         // line break of its own text.
@@ -335,7 +365,7 @@ struct MorseListener::State {
                 best->everRead = true;
             }
         }
-        GiveOut(out);
+        GiveOut(out, true);
     }
 };
 

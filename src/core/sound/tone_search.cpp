@@ -5,9 +5,6 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
-#ifdef TONE_DEBUG
-#include <cstdio>
-#endif
 
 namespace lettrix::sound {
 namespace {
@@ -113,17 +110,85 @@ void ToneSearch::Spectrum() {
         if (k <= top_) row_[k] = static_cast<float>(10 * std::log10(power + 1e-14));
         if (k < lowBand_ || k > highBand_) continue;
         const double level = 10 * std::log10((b.last[0] + b.last[1] + b.last[2]) / 3.0 + 1e-14);
-        b.peak = std::max(level, b.peak - peakFall_);
+        b.level = level;
+        // The second histogram holds its levels against the peak as it is
+        // now: as the peak moves, they are moved with it. A tone that has
+        // stopped leaves no second heap in it once the peak has sunk to the
+        // noise, so it tells whether a tone found is still keyed; the first,
+        // taken against the peak as it was, tells weak keying from noise.
+        const double peak = std::max(level, b.peak - peakFall_);
+        b.moved += b.peak - peak;
+        b.peak = peak;
+        while (b.moved >= 1) {  // the peak sank: all lie a level nearer to it
+            b.held[0] += b.held[1];
+            for (std::size_t i = 1; i + 1 < kLevels; ++i) b.held[i] = b.held[i + 1];
+            b.held[kLevels - 1] = 0;
+            b.moved -= 1;
+        }
+        while (b.moved <= -1) {  // the peak rose: all lie a level further below
+            b.held[kLevels - 1] += b.held[kLevels - 2];
+            for (std::size_t i = kLevels - 2; i > 0; --i) b.held[i] = b.held[i - 1];
+            b.held[0] = 0;
+            b.moved += 1;
+        }
         const double below = std::clamp(b.peak - level, 0.0, static_cast<double>(kLevels) - 0.5);
         for (float& c : b.counts) c *= static_cast<float>(decay_);
+        for (float& c : b.held) c *= static_cast<float>(decay_);
         b.counts[static_cast<std::size_t>(below)] += 1;
+        b.held[static_cast<std::size_t>(below)] += 1;
         b.marks *= decay_;
         const bool above = b.above ? -below > b.split - kCrossing / 2 : -below > b.split + kCrossing / 2;
-        // A mark rises to the level of the marks before it: noise that
-        // dithers about the split once a steady tone has stopped does not.
-        if (above && !b.above && level >= b.markLevel - kMarkNear) b.marks += 1;
+        // A mark rises to the level of the marks before it (while it is
+        // above the split: the rise takes a few rows); noise that dithers
+        // about the split once a steady tone has stopped does not.
+        if (above && !b.above) b.rising = true;
+        if (!above) b.rising = false;
+        if (b.rising && level >= b.markLevel - kMarkNear) {
+            b.marks += 1;
+            b.rising = false;
+        }
         b.above = above;
     }
+}
+
+// Otsu's split of a histogram of levels (bucket i lies i to i + 1 dB below
+// the peak): the one that leaves the most of the spread between the heaps.
+ToneSearch::Split ToneSearch::Divide(const std::array<float, kLevels>& counts) {
+    Split split;
+    double weight = 0;
+    double sum = 0;
+    double squares = 0;
+    for (std::size_t i = 0; i < kLevels; ++i) {
+        const double v = -(static_cast<double>(i) + 0.5);
+        weight += counts[i];
+        sum += counts[i] * v;
+        squares += counts[i] * v * v;
+    }
+    if (weight < kLeastWeight) return split;
+    const double mean = sum / weight;
+    const double spread = squares / weight - mean * mean;
+    if (spread <= 1e-9) return split;
+    double bestBetween = 0;
+    double upperWeight = 0;
+    double upperSum = 0;
+    for (std::size_t t = 0; t + 1 < kLevels; ++t) {
+        upperWeight += counts[t];
+        upperSum += counts[t] * -(static_cast<double>(t) + 0.5);
+        const double lowerWeight = weight - upperWeight;
+        if (upperWeight <= 0 || lowerWeight <= 0) continue;
+        const double upperMean = upperSum / upperWeight;
+        const double lowerMean = (sum - upperSum) / lowerWeight;
+        const double between = upperWeight * lowerWeight * (upperMean - lowerMean) * (upperMean - lowerMean);
+        if (between > bestBetween) {
+            bestBetween = between;
+            split.at = -(static_cast<double>(t) + 1);
+            split.share = upperWeight / weight;
+            split.distance = upperMean - lowerMean;
+            split.upper = upperMean;
+        }
+    }
+    split.explained = bestBetween / (weight * weight) / spread;
+    return split;
 }
 
 void ToneSearch::Evaluate() {
@@ -131,57 +196,16 @@ void ToneSearch::Evaluate() {
     keyed_.clear();
     for (std::size_t k = lowBand_; k <= highBand_; ++k) {
         Band& b = bands_[k];
-        b.keyed = false;
-        b.loosely = false;
-        b.markLevel = b.peak;
-        double weight = 0;
-        double sum = 0;
-        double squares = 0;
-        for (std::size_t i = 0; i < kLevels; ++i) {
-            const double v = -(static_cast<double>(i) + 0.5);
-            weight += b.counts[i];
-            sum += b.counts[i] * v;
-            squares += b.counts[i] * v * v;
-        }
-        if (weight < kLeastWeight) continue;
-        const double mean = sum / weight;
-        const double spread = squares / weight - mean * mean;
-        if (spread <= 1e-9) continue;
-        // Otsu's split: the one that leaves the most spread between the heaps.
-        double bestBetween = 0;
-        std::size_t bestSplit = 0;
-        double upperWeight = 0;
-        double upperSum = 0;
-        double bestShare = 0;
-        double bestDistance = 0;
-        double bestUpper = 0;
-        for (std::size_t t = 0; t + 1 < kLevels; ++t) {
-            upperWeight += b.counts[t];
-            upperSum += b.counts[t] * -(static_cast<double>(t) + 0.5);
-            const double lowerWeight = weight - upperWeight;
-            if (upperWeight <= 0 || lowerWeight <= 0) continue;
-            const double upperMean = upperSum / upperWeight;
-            const double lowerMean = (sum - upperSum) / lowerWeight;
-            const double between = upperWeight * lowerWeight * (upperMean - lowerMean) * (upperMean - lowerMean);
-            if (between > bestBetween) {
-                bestBetween = between;
-                bestSplit = t;
-                bestShare = upperWeight / weight;
-                bestDistance = upperMean - lowerMean;
-                bestUpper = upperMean;
-            }
-        }
-        const double explained = bestBetween / (weight * weight) / spread;
-        b.split = -(static_cast<double>(bestSplit) + 1);
-        b.markLevel = b.peak + bestUpper;
-#ifdef TONE_DEBUG
-        std::fprintf(stderr, "B %zu %.1f %.3f %.2f %.3f %.2f %.1f\n", rows_, static_cast<double>(k) * binHz_, explained, bestDistance, bestShare, b.marks, b.markLevel);
-#endif
-        b.clear = explained >= kClearSplit && bestDistance >= kClearDistance;
-        b.loosely = explained >= kLooseSplit && bestDistance >= kLooseDistance && bestShare >= kLeastShare &&
-                    bestShare <= 1 - kLeastShare && b.marks >= kLooseMarks;
-        b.keyed = explained >= kLeastSplit && bestDistance >= kLeastDistance && bestShare >= kLeastShare &&
-                  bestShare <= 1 - kLeastShare && b.marks >= kLeastMarks && b.markLevel >= kQuietestDb;
+        const Split now = Divide(b.counts);
+        const bool shared = now.share >= kLeastShare && now.share <= 1 - kLeastShare;
+        if (now.explained > 0) b.split = now.at;
+        b.markLevel = b.peak + now.upper;
+        b.clear = now.explained >= kClearSplit && now.distance >= kClearDistance;
+        b.keyed = now.explained >= kLeastSplit && now.distance >= kLeastDistance && shared &&
+                  b.marks >= kLeastMarks && b.markLevel >= kQuietestDb;
+        const Split held = Divide(b.held);
+        b.loosely = held.explained >= kLooseSplit && held.distance >= kLooseDistance && held.share >= kLeastShare &&
+                    held.share <= 1 - kLeastShare && b.marks >= kLooseMarks;
     }
     // Tones: keyed bands above their neighbours, the strongest first.
     std::vector<std::size_t> peaks;
@@ -229,6 +253,14 @@ bool ToneSearch::StillKeyed(double hz) const {
     for (std::size_t j = k - 1; j <= k + 1; ++j)
         if (j >= lowBand_ && j <= highBand_ && bands_[j].loosely) return true;
     return false;
+}
+
+double ToneSearch::LevelAt(double hz) const {
+    const auto k = static_cast<std::size_t>(std::lround(hz / binHz_));
+    double level = -1000;
+    for (std::size_t j = k - 1; j <= k + 1; ++j)
+        if (j >= lowBand_ && j <= highBand_) level = std::max(level, bands_[j].level);
+    return level;
 }
 
 }  // namespace lettrix::sound

@@ -55,6 +55,9 @@ public:
     // measure than finding a new one: enough for a weak station, hardly
     // ever met by noise for long.
     bool StillKeyed(double hz) const;
+    // The level of the last three rows at `hz` (the highest of its band and
+    // the neighbours), dB relative to a full-scale sine.
+    double LevelAt(double hz) const;
 
     static constexpr std::size_t kSize = 256;
     static constexpr std::size_t kHop = 64;
@@ -64,9 +67,13 @@ private:
     struct Band {
         std::array<float, 3> last{};
         double peak = -140;
+        double level = -140;  // of the last three rows, dB
+        double moved = 0;  // dB the peak moved that the histogram has not yet
         std::array<float, kLevels> counts{};
+        std::array<float, kLevels> held{};
         double marks = 0;  // marks begun, with the histogram's memory
         bool above = false;
+        bool rising = false;  // above the split, not yet at the marks' level
         double split = -6;  // dB below the peak, from the last evaluation
         double markLevel = -140;
         bool keyed = false;
@@ -74,6 +81,14 @@ private:
         bool loosely = false;
     };
 
+    struct Split {
+        double explained = 0;  // share of the spread between the heaps
+        double distance = 0;   // dB between their means
+        double share = 0;      // of the upper heap
+        double upper = 0;      // its mean, dB against the peak
+        double at = -6;        // dB against the peak
+    };
+    static Split Divide(const std::array<float, kLevels>& counts);
     void Spectrum();
     void Evaluate();
 
