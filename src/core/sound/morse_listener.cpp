@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kWorkRate = 8000;      // about
 constexpr double kAntiAliasHz = 3300;   // below half of the lowest working rate (7,350)
-constexpr double kLookBack = 3.0;       // seconds of sound a new station is read from
+constexpr double kLookBack = 10.0;      // seconds of sound a new station is read from
 constexpr double kSameStationHz = 50;   // a keyed tone this near a station is that station
 constexpr int kConfirmations = 4;       // evaluations in a row before a tone is a station
 constexpr double kActiveFor = 3.0;      // seconds after its last keying a station is active
