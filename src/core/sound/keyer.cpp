@@ -17,7 +17,7 @@ constexpr double kFirstUnit = 0.03;
 // the noise it lets through is hardly more.
 constexpr double kBoxShare = 0.75;
 constexpr double kBoxStep = 1.25;
-constexpr double kLongestMark = 6;       // dots
+constexpr double kLongestMark = 6;  // dots
 constexpr std::size_t kMeasuredRuns = 8;
 constexpr double kGuessedUnit = 1.2 / 20;  // at most, before then
 constexpr double kFastestUnit = 1.2 / 60;
@@ -30,15 +30,15 @@ constexpr double kHighDecayFor = 1.5;  // ... for so long at most
 constexpr double kFadeMemory = 0.3;    // seconds
 constexpr double kFadeEvidence = 3.5;  // over the pauses' level: more than noise gives
 constexpr double kFadeHeadroom = 1.3;
-constexpr double kFadeFollow = 0.2;    // seconds
+constexpr double kFadeFollow = 0.2;     // seconds
 constexpr double kLeastContrast = 2.5;  // the tone's level at least so far over the pauses'
 constexpr double kLowestPoint = 0.3;    // share of the way from pause to tone, at least
 constexpr double kHysteresis = 0.15;    // share of the point
-constexpr double kTuneShare = 0.5;     // of the offset a mark shows
-constexpr double kMostDetune = 40;     // Hz from the tone the search found
-constexpr double kSteadyTurn = 0.5;  // of the tone's level squared, on average
+constexpr double kTuneShare = 0.5;      // of the offset a mark shows
+constexpr double kMostDetune = 40;      // Hz from the tone the search found
+constexpr double kSteadyTurn = 0.5;     // of the tone's level squared, on average
 constexpr double kLeastTurns = 8;
-constexpr double kHold = 0.25;          // dots a change must hold
+constexpr double kHold = 0.25;  // dots a change must hold
 
 }  // namespace
 
@@ -92,8 +92,7 @@ void Keyer::Add(float x, LetterReader& reader, Text& out) {
     // Inside a mark the level turns as fast as the tone lies off the
     // frequency mixed down by: summed over the mark, the turn tunes the
     // keyer to the tone, so that the narrow filter does not lose it.
-    if (mark_ && static_cast<double>(runLength_) / envelopeRate_ > static_cast<double>(box_ + smooth_) / workRate_)
-    {
+    if (mark_ && static_cast<double>(runLength_) / envelopeRate_ > static_cast<double>(box_ + smooth_) / workRate_) {
         turn_ += level * std::conj(lastLevel_);
         turnWeight_ += 1;
     }
@@ -202,8 +201,7 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
         // throw the filter far off.
         const double wantedUnit = std::clamp(unit, unitForBox_ / kBoxStep, unitForBox_ * kBoxStep);
         const auto wanted = static_cast<std::size_t>(std::lround(kBoxShare * wantedUnit * workRate_));
-        if (std::abs(std::log(unit / unitForBox_)) > 0.1 &&
-            static_cast<double>(runLength_) * dt > 2 * (rise + unit)) {
+        if (std::abs(std::log(unit / unitForBox_)) > 0.1 && static_cast<double>(runLength_) * dt > 2 * (rise + unit)) {
             SetBox(wanted);
             unitForBox_ = wantedUnit;
         }

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -16,24 +16,24 @@
 namespace lettrix::sound {
 namespace {
 
-constexpr double kWorkRate = 8000;      // about
-constexpr double kAntiAliasHz = 3300;   // below half of the lowest working rate (7,350)
-constexpr double kLookBack = 3.0;       // seconds of sound a new station is read from
-constexpr double kSameStationHz = 50;   // a keyed tone this near a station is that station
-constexpr int kConfirmations = 4;       // evaluations in a row before a tone is a station
-constexpr double kActiveFor = 3.0;      // seconds after its last keying a station is active
+constexpr double kWorkRate = 8000;     // about
+constexpr double kAntiAliasHz = 3300;  // below half of the lowest working rate (7,350)
+constexpr double kLookBack = 10.0;     // seconds of sound a new station is read from
+constexpr double kSameStationHz = 50;  // a keyed tone this near a station is that station
+constexpr int kConfirmations = 4;      // evaluations in a row before a tone is a station
+constexpr double kActiveFor = 3.0;     // seconds after its last keying a station is active
 // A station's keyer begins no mark unless half of the last sixteen
 // evaluations found its band still keyed, or its band rose near the level
 // of its marks just now (the first mark after a long pause): what comes
 // through its filter otherwise is noise or a neighbour.
 constexpr int kStillHeard = 8;
 constexpr double kSeenWithinDb = 3;
-constexpr double kSeenFor = 0.5;  // seconds
-constexpr double kMarkSink = 0.1;  // dB a second
-constexpr double kHeardFor = 1.5;  // seconds: the pauses between words of a slow Farnsworth hand
-constexpr double kQuietFor = 20.0;      // seconds after which a station's reading ends
-constexpr double kRelevelAfter = 3.0;   // seconds without marks while the tone is keyed
-constexpr double kEndedFor = 2.0;       // seconds without a mark: the station read has ended
+constexpr double kSeenFor = 0.5;       // seconds
+constexpr double kMarkSink = 0.1;      // dB a second
+constexpr double kHeardFor = 1.5;      // seconds: the pauses between words of a slow Farnsworth hand
+constexpr double kQuietFor = 20.0;     // seconds after which a station's reading ends
+constexpr double kRelevelAfter = 3.0;  // seconds without marks while the tone is keyed
+constexpr double kEndedFor = 2.0;      // seconds without a mark: the station read has ended
 constexpr double kHintHz = 100;
 constexpr double kFarLouderDb = 20;  // a station this much louder is read instead
 constexpr double kLouderDb = 1.5;    // ... or this much, in the first seconds
@@ -87,10 +87,10 @@ struct MorseListener::State {
         std::size_t lastMark = 0;
         bool marked = false;
         bool everRead = false;
-        bool confirmed = false;  // taken for Morse, not noise
-        int keyings = 0;         // evaluations that found it keyed
+        bool confirmed = false;        // taken for Morse, not noise
+        int keyings = 0;               // evaluations that found it keyed
         std::uint16_t heard = 0xFFFF;  // the last evaluations, 1 where it was still keyed
-        std::size_t lastSeen = 0;       // working samples: its band last rose near its marks' level
+        std::size_t lastSeen = 0;      // working samples: its band last rose near its marks' level
         double markDb = -200;
         std::size_t lastHeard = 0;
         std::size_t born = 0;
@@ -126,8 +126,8 @@ struct MorseListener::State {
     std::size_t chosenAt = 0;
     bool switchedEarly = false;
     std::size_t firstFound = 0;  // working samples: when a station was first there to read
-    bool picked = false;  // the station read was picked, not found
-    Text separator;       // before the next text of the station read
+    bool picked = false;         // the station read was picked, not found
+    Text separator;              // before the next text of the station read
     MorseListenHints hints;
     SpectrumSink sink;
     float level = 0;
@@ -272,9 +272,7 @@ struct MorseListener::State {
         }
     }
 
-    bool Active(const Station& s) const {
-        return s.confirmed && s.keyer && Seconds(now - s.lastKeyed) < kActiveFor;
-    }
+    bool Active(const Station& s) const { return s.confirmed && s.keyer && Seconds(now - s.lastKeyed) < kActiveFor; }
 
     // Which station to read: the one asked for, else the strongest; a new
     // station takes over from one that has ended.
@@ -358,8 +356,7 @@ struct MorseListener::State {
         if (reading == 0) {
             Station* best = nullptr;
             for (Station& s : stations)
-                if (s.confirmed && (best == nullptr || s.levelDb > best->levelDb))
-                    best = &s;
+                if (s.confirmed && (best == nullptr || s.levelDb > best->levelDb)) best = &s;
             if (best != nullptr) {
                 reading = best->id;
                 best->everRead = true;
@@ -416,7 +413,8 @@ std::vector<HeardStation> MorseListener::stations() const {
     std::vector<HeardStation> list;
     for (const auto& s : s_->stations)
         if (s.confirmed) list.push_back({s.id, s.toneHz, s.levelDb, s.reader.Wpm(), s_->Active(s)});
-    std::sort(list.begin(), list.end(), [](const HeardStation& a, const HeardStation& b) { return a.toneHz < b.toneHz; });
+    std::sort(list.begin(), list.end(),
+              [](const HeardStation& a, const HeardStation& b) { return a.toneHz < b.toneHz; });
     return list;
 }
 

@@ -57,7 +57,7 @@ inline constexpr double kSpectrumTopHz = 3000;
 
 // A station: a keyed tone found in the sound.
 struct HeardStation {
-    int id = 0;           // stable while the station is heard; never used again
+    int id = 0;  // stable while the station is heard; never used again
     double toneHz = 0;
     double levelDb = 0;   // the marks' level, dB relative to a full-scale sine
     double wpm = 0;       // speed measured, 0 until measured

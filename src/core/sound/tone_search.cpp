@@ -11,8 +11,8 @@ namespace {
 
 constexpr double kTopHz = 3000;
 constexpr double kFloorDb = -140;
-constexpr double kMemory = 2.5;        // seconds the histograms remember
-constexpr double kPeakFall = 15;       // dB a second the band's peak sinks
+constexpr double kMemory = 2.5;   // seconds the histograms remember
+constexpr double kPeakFall = 15;  // dB a second the band's peak sinks
 constexpr std::size_t kEvaluateRows = 8;
 // What makes a band keyed.
 // Noise shows these by chance, in a band here and there for a moment, a
@@ -20,8 +20,8 @@ constexpr std::size_t kEvaluateRows = 8;
 // seven of ten evaluations. The listener asks for more (several in a row,
 // and a dozen in three seconds) unless a band shows the clear values,
 // which noise never reaches.
-constexpr double kLeastSplit = 0.70;     // share of the spread the split explains
-constexpr double kLeastDistance = 8;     // dB between the heaps
+constexpr double kLeastSplit = 0.70;  // share of the spread the split explains
+constexpr double kLeastDistance = 8;  // dB between the heaps
 // A tone found stays keyed by looser measures, which noise meets in a
 // band one evaluation in thirty and Morse 9 dB under the noise nearly always.
 constexpr double kLooseSplit = 0.66;
@@ -29,12 +29,12 @@ constexpr double kLooseDistance = 6;
 constexpr double kLooseMarks = 2;
 constexpr double kClearSplit = 0.85;
 constexpr double kClearDistance = 10;
-constexpr double kLeastShare = 0.04;     // of marks, and of pauses
-constexpr double kLeastMarks = 3;        // begun within the memory
-constexpr double kLeastWeight = 40;      // rows in the histogram
-constexpr double kQuietestDb = -100;     // marks below this are the rounding of a recording
-constexpr double kCrossing = 2;          // dB of hysteresis when counting marks
-constexpr double kMarkNear = 6;          // dB below the marks' level a mark may begin
+constexpr double kLeastShare = 0.04;  // of marks, and of pauses
+constexpr double kLeastMarks = 3;     // begun within the memory
+constexpr double kLeastWeight = 40;   // rows in the histogram
+constexpr double kQuietestDb = -100;  // marks below this are the rounding of a recording
+constexpr double kCrossing = 2;       // dB of hysteresis when counting marks
+constexpr double kMarkNear = 6;       // dB below the marks' level a mark may begin
 // A keyed band beside a much stronger tone is that tone's skirt.
 constexpr std::size_t kSkirtBands = 3;
 constexpr double kSkirtHz = 600;
@@ -201,8 +201,8 @@ void ToneSearch::Evaluate() {
         if (now.explained > 0) b.split = now.at;
         b.markLevel = b.peak + now.upper;
         b.clear = now.explained >= kClearSplit && now.distance >= kClearDistance;
-        b.keyed = now.explained >= kLeastSplit && now.distance >= kLeastDistance && shared &&
-                  b.marks >= kLeastMarks && b.markLevel >= kQuietestDb;
+        b.keyed = now.explained >= kLeastSplit && now.distance >= kLeastDistance && shared && b.marks >= kLeastMarks &&
+                  b.markLevel >= kQuietestDb;
         const Split held = Divide(b.held);
         b.loosely = held.explained >= kLooseSplit && held.distance >= kLooseDistance && held.share >= kLeastShare &&
                     held.share <= 1 - kLeastShare && b.marks >= kLooseMarks;

@@ -68,13 +68,13 @@ private:
         std::array<float, 3> last{};
         double peak = -140;
         double level = -140;  // of the last three rows, dB
-        double moved = 0;  // dB the peak moved that the histogram has not yet
+        double moved = 0;     // dB the peak moved that the histogram has not yet
         std::array<float, kLevels> counts{};
         std::array<float, kLevels> held{};
         double marks = 0;  // marks begun, with the histogram's memory
         bool above = false;
         bool rising = false;  // above the split, not yet at the marks' level
-        double split = -6;  // dB below the peak, from the last evaluation
+        double split = -6;    // dB below the peak, from the last evaluation
         double markLevel = -140;
         bool keyed = false;
         bool clear = false;
@@ -94,8 +94,8 @@ private:
 
     double workRate_;
     double binHz_;
-    std::size_t top_;        // last band of a row
-    std::size_t lowBand_;    // the bands searched for tones
+    std::size_t top_;      // last band of a row
+    std::size_t lowBand_;  // the bands searched for tones
     std::size_t highBand_;
     std::array<float, kSize> ring_{};
     std::size_t fill_ = 0;
