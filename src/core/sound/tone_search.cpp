@@ -29,12 +29,13 @@ constexpr double kLooseDistance = 6;
 constexpr double kLooseMarks = 2;
 constexpr double kClearSplit = 0.85;
 constexpr double kClearDistance = 10;
-constexpr double kLeastShare = 0.04;  // of marks, and of pauses
-constexpr double kLeastMarks = 3;     // begun within the memory
-constexpr double kLeastWeight = 40;   // rows in the histogram
-constexpr double kQuietestDb = -100;  // marks below this are the rounding of a recording
-constexpr double kCrossing = 2;       // dB of hysteresis when counting marks
-constexpr double kMarkNear = 6;       // dB below the marks' level a mark may begin
+constexpr double kLeastShare = 0.04;         // of marks, and of pauses
+constexpr double kLeastMarks = 3;            // begun within the memory
+constexpr double kLeastWeight = 40;          // rows in the histogram
+constexpr double kQuietestDb = -100;         // marks below this are the rounding of a recording
+constexpr double kCrossing = 2;              // dB of hysteresis when counting marks
+constexpr double kMarkNear = 6;              // dB below the marks' level a mark may begin
+constexpr double kLongestMarkSeconds = 1.5;  // twice a dash at 5 wpm
 // A keyed band beside a much stronger tone is that tone's skirt.
 constexpr std::size_t kSkirtBands = 3;
 constexpr double kSkirtHz = 600;
@@ -84,6 +85,7 @@ ToneSearch::ToneSearch(double workRate)
     const double hop = rowSeconds();
     decay_ = std::exp(-hop / kMemory);
     peakFall_ = kPeakFall * hop;
+    memoryRows_ = static_cast<std::size_t>(kMemory / hop);
 }
 
 bool ToneSearch::Add(float x) {
@@ -141,6 +143,10 @@ void ToneSearch::Spectrum() {
         // A mark rises to the level of the marks before it (while it is
         // above the split: the rise takes a few rows); noise that dithers
         // about the split once a steady tone has stopped does not.
+        // A level above the split for longer than any dash is a steady
+        // tone: the band is not keyed while the histogram remembers it.
+        b.aboveRows = above ? b.aboveRows + 1 : 0;
+        if (static_cast<double>(b.aboveRows) * rowSeconds() > kLongestMarkSeconds) b.steadyUntil = rows_ + memoryRows_;
         if (above && !b.above) b.rising = true;
         if (!above) b.rising = false;
         if (b.rising && level >= b.markLevel - kMarkNear) {
@@ -201,8 +207,8 @@ void ToneSearch::Evaluate() {
         if (now.explained > 0) b.split = now.at;
         b.markLevel = b.peak + now.upper;
         b.clear = now.explained >= kClearSplit && now.distance >= kClearDistance;
-        b.keyed = now.explained >= kLeastSplit && now.distance >= kLeastDistance && shared && b.marks >= kLeastMarks &&
-                  b.markLevel >= kQuietestDb;
+        b.keyed = rows_ >= b.steadyUntil && now.explained >= kLeastSplit && now.distance >= kLeastDistance && shared &&
+                  b.marks >= kLeastMarks && b.markLevel >= kQuietestDb;
         const Split held = Divide(b.held);
         b.loosely = held.explained >= kLooseSplit && held.distance >= kLooseDistance && held.share >= kLeastShare &&
                     held.share <= 1 - kLeastShare && b.marks >= kLooseMarks;

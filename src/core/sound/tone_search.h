@@ -74,7 +74,9 @@ private:
         double marks = 0;  // marks begun, with the histogram's memory
         bool above = false;
         bool rising = false;  // above the split, not yet at the marks' level
-        double split = -6;    // dB below the peak, from the last evaluation
+        std::size_t aboveRows = 0;
+        std::size_t steadyUntil = 0;  // row
+        double split = -6;            // dB below the peak, from the last evaluation
         double markLevel = -140;
         bool keyed = false;
         bool clear = false;
@@ -106,6 +108,7 @@ private:
     std::size_t rows_ = 0;
     double decay_ = 1;
     double peakFall_ = 0;
+    std::size_t memoryRows_ = 0;
     bool evaluated_ = false;
     std::vector<KeyedTone> keyed_;
 };
