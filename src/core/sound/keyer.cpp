@@ -30,7 +30,8 @@ constexpr double kHighDecayFor = 1.5;  // ... for so long at most
 constexpr double kFadeMemory = 0.3;    // seconds
 constexpr double kFadeEvidence = 3.5;  // over the pauses' level: more than noise gives
 constexpr double kFadeHeadroom = 1.3;
-constexpr double kFadeFollow = 0.2;     // seconds
+constexpr double kFadeFollow = 0.2;
+constexpr double kDeepestFade = 0.03;  // of the level (30 dB): deeper is the end of a signal, not a fade     // seconds
 constexpr double kLeastContrast = 2.5;  // the tone's level at least so far over the pauses'
 constexpr double kLowestPoint = 0.3;    // share of the way from pause to tone, at least
 constexpr double kHysteresis = 0.15;    // share of the point
@@ -151,7 +152,8 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
     // of the noise in it, far more than noise does, is the tone's level now.
     if (!mark_) {
         pausePeak_ = std::max(e, pausePeak_ * std::exp(-dt / kFadeMemory));
-        if (pausePeak_ > kFadeEvidence * low_ && high_ > kFadeHeadroom * pausePeak_)
+        if (pausePeak_ > kFadeEvidence * low_ && pausePeak_ > kDeepestFade * high_ &&
+            high_ > kFadeHeadroom * pausePeak_)
             high_ += (kFadeHeadroom * pausePeak_ - high_) * std::min(1.0, dt / kFadeFollow);
     } else {
         pausePeak_ = 0;
