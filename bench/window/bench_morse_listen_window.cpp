@@ -39,12 +39,7 @@ std::vector<float> Keyed(lettrix::TextView text, int wpm, int tone) {
     s.wpm = wpm;
     s.toneHz = tone;
     s.sampleRate = kRate;
-    lettrix::sound::MorseSoundGenerator g(text, s);
-    std::vector<std::int16_t> buffer(4096);
-    std::vector<float> out;
-    while (const std::size_t n = g.Fill(buffer.data(), buffer.size()))
-        for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<float>(buffer[i]) / 32768.0f);
-    return out;
+    return lettrix::sound::MorseSoundSamples(text, s);
 }
 
 // Two stations and white noise, `seconds` long (the keying repeated).

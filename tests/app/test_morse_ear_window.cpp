@@ -73,11 +73,7 @@ std::vector<float> Keyed(TextView text, int rate, int wpm = 20, int tone = 700) 
     s.wpm = wpm;
     s.toneHz = tone;
     s.sampleRate = rate;
-    sound::MorseSoundGenerator g(text, s);
-    std::vector<std::int16_t> buffer(4096);
-    std::vector<float> out;
-    while (const std::size_t n = g.Fill(buffer.data(), buffer.size()))
-        for (std::size_t i = 0; i < n; ++i) out.push_back(buffer[i] / 32768.0f);
+    std::vector<float> out = sound::MorseSoundSamples(text, s);
     out.resize(out.size() + static_cast<std::size_t>(rate), 0.0f);  // a second of silence after it
     return out;
 }

@@ -177,12 +177,7 @@ private:
         s.wpm = wpm;
         s.toneHz = tone;
         s.sampleRate = kRate;
-        lettrix::sound::MorseSoundGenerator g(text, s);
-        std::vector<std::int16_t> buffer(4096);
-        std::vector<float> samples;
-        while (const std::size_t n = g.Fill(buffer.data(), buffer.size()))
-            for (std::size_t i = 0; i < n; ++i) samples.push_back(static_cast<float>(buffer[i]) / 32768.0f);
-        return samples;
+        return lettrix::sound::MorseSoundSamples(text, s);
     }
 };
 

@@ -181,4 +181,13 @@ std::size_t MorseSoundGenerator::Fill(std::int16_t* out, std::size_t count) {
     return written;
 }
 
+std::vector<float> MorseSoundSamples(TextView text, const MorseSoundSettings& settings) {
+    MorseSoundGenerator generator(text, settings);
+    std::vector<std::int16_t> buffer(4096);
+    std::vector<float> samples;
+    while (const std::size_t n = generator.Fill(buffer.data(), buffer.size()))
+        for (std::size_t i = 0; i < n; ++i) samples.push_back(static_cast<float>(buffer[i]) / 32768.0f);
+    return samples;
+}
+
 }  // namespace lettrix::sound

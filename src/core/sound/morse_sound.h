@@ -150,4 +150,8 @@ private:
     bool done_ = false;
 };
 
+// The whole sound of a short text at once, as samples from -1 to 1 (the form
+// a sound input gives them in). `settings` must be valid (CheckSettings).
+std::vector<float> MorseSoundSamples(TextView text, const MorseSoundSettings& settings);
+
 }  // namespace lettrix::sound
