@@ -79,7 +79,6 @@ constexpr double kEvenLongest = 4.5;  // dot lengths
 // clearly the longer of the two, or for this long at most.
 constexpr double kClearlyLonger = 1.5;
 constexpr double kLongestWait = 0.6;  // seconds
-constexpr std::size_t kFitRuns = 12;
 constexpr double kSkewFollow = 0.1;
 constexpr double kMostSkew = 0.3;  // units
 constexpr double kPairRatio = 1.7;
@@ -142,7 +141,6 @@ void LetterReader::Step(const Held& run) {
     }
     const double floor = *std::min_element(next.begin(), next.end());
     ++runs_;
-    fit_ += (floor - fit_) / static_cast<double>(std::min<std::size_t>(runs_, kFitRuns));
     for (std::size_t s = 0; s < kStates; ++s) cost_[s] = next[s] - floor;
     best_ = Best();
     from_.push_back(from);

@@ -60,10 +60,7 @@ public:
     double Unit() const;
     double Wpm() const { return signs > 0 ? 1.2 / Unit() : 0.0; }
 
-    // How well the marks and pauses fit Morse timing: the mean cost of the
-    // last dozen along the cheapest path (near 0 for a clean hand, several
-    // for noise), and how many there were.
-    double Fit() const { return fit_; }
+    // How many marks and pauses the speed has been measured from.
     std::size_t Runs() const { return runs_; }
 
     std::size_t signs = 0;
@@ -112,7 +109,6 @@ private:
     // The last pauses between letters or words, in dot lengths.
     std::array<HandPause, 16> longGaps_{};
     std::size_t longGapCount_ = 0;
-    double fit_ = 0;
     double skew_ = 0;      // units marks come out longer than sent
     double lastMark_ = 0;  // seconds, as heard
     std::size_t skewPairs_ = 0;

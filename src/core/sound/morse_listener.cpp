@@ -97,7 +97,6 @@ struct MorseListener::State {
     };
     struct Candidate {
         double toneHz;
-        double levelDb;
         int seen;
         bool now;
     };
@@ -203,11 +202,10 @@ struct MorseListener::State {
             for (Candidate& c : candidates)
                 if (std::abs(c.toneHz - tone.toneHz) < kSameStationHz) candidate = &c;
             if (candidate == nullptr) {
-                candidates.push_back({tone.toneHz, tone.levelDb, 0, false});
+                candidates.push_back({tone.toneHz, 0, false});
                 candidate = &candidates.back();
             }
             candidate->toneHz = tone.toneHz;
-            candidate->levelDb = tone.levelDb;
             candidate->now = true;
             if (++candidate->seen >= kConfirmations) NewStation(tone);
         }
