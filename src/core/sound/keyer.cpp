@@ -39,7 +39,11 @@ constexpr double kTuneShare = 0.5;      // of the offset a mark shows
 constexpr double kMostDetune = 40;      // Hz from the tone the search found
 constexpr double kSteadyTurn = 0.5;     // of the tone's level squared, on average
 constexpr double kLeastTurns = 8;
-constexpr double kHold = 0.25;  // dots a change must hold
+constexpr double kHold = 0.25;           // dots a change must hold
+constexpr double kLevelMark = 0.5;       // dots of a mark's level, after its rise, show the tone's level ...
+constexpr double kMarkLevelShare = 0.5;  // ... and moves it so far towards its peak
+constexpr double kEvenPlateau = 0.5;     // its lowest level at least so much of its mean
+constexpr double kShortMarkLevel = 0.7;  // of the level followed: a shorter mark is timed at half this at least
 
 }  // namespace
 
@@ -142,17 +146,29 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
     const double dt = 1.0 / envelopeRate_;
     const double rise = static_cast<double>(box_ + smooth_) / workRate_;
     const double runSeconds = static_cast<double>(runLength_) * dt;
+    // The levels a moment ago: within a mark, those of a moment ago lie
+    // after its rise and before its fall (which begins before the level
+    // crosses the point) while the mark goes on.
+    ++steps_;
+    recent_[steps_ % kRecent] = e;
+    const auto riseSteps = std::min(kRecent / 4, static_cast<std::size_t>(std::ceil(rise * envelopeRate_)));
+    const double before = recent_[(steps_ - std::min(steps_, riseSteps)) % kRecent];
     if (mark_ && raw && runSeconds > rise / 2 && e > kPlateau * high_) {
         high_ += (e - high_) * std::min(1.0, dt / kMarkTrack);
     } else if (!mark_ && !raw && runSeconds > rise && e < low_ + kFloorShare * span) {
         low_ += (e - low_) * std::min(1.0, dt / kPauseTrack);
-        if (runSeconds < kHighDecayFor) high_ *= std::exp(-dt / kHighDecay);
+    }
+    if (!mark_ && !raw && runSeconds > rise && runSeconds < kHighDecayFor) high_ *= std::exp(-dt / kHighDecay);
+    if (mark_ && raw && runSeconds > 2 * rise) {
+        plateauSum_ += before;
+        plateauLow_ = plateauCount_ == 0 ? before : std::min(plateauLow_, before);
+        ++plateauCount_;
     }
     // A fade: the pause holds marks too weak for the point. What rises out
     // of the noise in it, far more than noise does, is the tone's level now.
     if (!mark_) {
         pausePeak_ = std::max(e, pausePeak_ * std::exp(-dt / kFadeMemory));
-        if (pausePeak_ > kFadeEvidence * low_ && pausePeak_ > kDeepestFade * high_ &&
+        if (!quiet_ && pausePeak_ > kFadeEvidence * low_ && pausePeak_ > kDeepestFade * high_ &&
             high_ > kFadeHeadroom * pausePeak_)
             high_ += (kFadeHeadroom * pausePeak_ - high_) * std::min(1.0, dt / kFadeFollow);
     } else {
@@ -178,11 +194,30 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
         if (++against_ >= hold) {
             const std::size_t held = runLength_ - against_;
             const std::size_t edge = std::min(held, (dither_ - 1 + held) / 2);
+            const std::size_t edgeStep = steps_ + 1 - runLength_ + edge;
             const double shift = Shift();
             double seconds = static_cast<double>(edge) * dt;
             seconds = mark_ ? std::max(0.3 * seconds, seconds - shift) : seconds + shift;
-            if (mark_) Tune();
-            reader.Run(mark_, seconds, out);
+            if (!mark_) {
+                // The pause is given with the mark after it, once both are
+                // timed by that mark's own level.
+                pendingPause_ = seconds;
+                markStart_ = edgeStep;
+            } else {
+                Tune();
+                Retime(seconds, edgeStep, riseSteps, reader, out);
+                // The level of a dash, after its rise and before its fall,
+                // is the tone's level as it is now: a fade that sank below
+                // the level followed within marks is caught here, dash by
+                // dash.
+                // Not where it sank far within the mark: marks run together
+                // through a filter too wide for the hand.
+                if (static_cast<double>(plateauCount_) * dt > kLevelMark * unit &&
+                    plateauLow_ > kEvenPlateau * plateauSum_ / static_cast<double>(plateauCount_))
+                    high_ += (plateauSum_ / static_cast<double>(plateauCount_) - high_) * kMarkLevelShare;
+                plateauSum_ = 0;
+                plateauCount_ = 0;
+            }
             mark_ = raw;
             runLength_ -= edge;
             against_ = 0;
@@ -211,11 +246,81 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
     }
 }
 
+// A mark has ended: its edges are put where the filter's output crossed
+// half of the mark's own level, rising and falling. The filter's output
+// rises and falls evenly over the same time, so that those crossings lie
+// as far apart as the mark was long, however strong the tone is against
+// the level followed: a mark in a fade comes out neither shorter nor
+// longer, nor the pauses beside it. Where the levels held do not reach
+// back far enough, the edges found by the point stand.
+void Keyer::Retime(double markSeconds, std::size_t endStep, std::size_t riseSteps, LetterReader& reader, Text& out) {
+    const double dt = 1.0 / envelopeRate_;
+    double level = 0;
+    if (plateauCount_ > 0 && plateauLow_ > kEvenPlateau * plateauSum_ / static_cast<double>(plateauCount_)) {
+        level = plateauSum_ / static_cast<double>(plateauCount_);
+    } else {
+        // A mark too short to rise to the tone's level through the filter
+        // (a dot while the filter is still made for a slower hand) shows
+        // less than that level at its peak.
+        for (std::size_t i = markStart_; i <= steps_; ++i) level = std::max(level, recent_[i % kRecent]);
+        level = std::max(level, kShortMarkLevel * high_);
+    }
+    const double half = level / 2;
+    // From the edges found by the point, to where the output crossed half
+    // the level: back where it already stood above, on where not yet.
+    const std::size_t oldest = steps_ >= kRecent - 1 ? steps_ - (kRecent - 2) : 1;
+    // Not back into the mark before, where the pause between them did not
+    // sink below half of this one's level.
+    const std::size_t first =
+        std::max({oldest, markStart_ > 2 * riseSteps ? markStart_ - 2 * riseSteps : 1, lastEnd_ + 1});
+    auto at = [&](std::size_t i) { return recent_[i % kRecent]; };
+    auto between = [&](std::size_t i) {  // the crossing between steps i - 1 and i
+        const double a = at(i - 1);
+        const double b = at(i);
+        return static_cast<double>(i - 1) + (b != a ? std::clamp((half - a) / (b - a), 0.0, 1.0) : 0.5);
+    };
+    double rising = -1;
+    double falling = -1;
+    if (level > 0 && markStart_ >= first && endStep <= steps_ && markStart_ < endStep) {
+        std::size_t i = markStart_;
+        if (at(i) >= half) {
+            while (i > first && at(i - 1) >= half) --i;
+            if (i > first) rising = between(i);
+        } else {
+            while (i < endStep && at(i) < half) ++i;
+            if (i < endStep) rising = between(i);
+        }
+        std::size_t j = endStep;
+        if (at(j) < half) {
+            while (j > markStart_ && at(j - 1) < half) --j;
+            if (j > markStart_) falling = between(j);
+        } else {
+            while (j < steps_ && at(j) >= half) ++j;
+            if (at(j) < half) falling = between(j);
+        }
+    }
+    if (rising >= 0 && falling > rising && (lastFall_ < 0 || rising > lastFall_)) {
+        const double pause = lastFall_ >= 0 ? (rising - lastFall_) * dt : pendingPause_;
+        if (hasPause_) reader.Run(false, pause, out);
+        reader.Run(true, (falling - rising) * dt, out);
+        lastFall_ = falling;
+    } else {
+        if (hasPause_) reader.Run(false, pendingPause_, out);
+        reader.Run(true, markSeconds, out);
+        lastFall_ = -1;
+    }
+    hasPause_ = true;
+    lastEnd_ = endStep;
+}
+
 void Keyer::Finish(LetterReader& reader, Text& out) {
     // What the filter holds, followed by silence.
     for (std::size_t i = 0; i < box_ + smooth_ + envelopeStep_; ++i) Add(0.0f, reader, out);
     const double dt = 1.0 / envelopeRate_;
-    if (mark_) reader.Run(true, std::max(0.3 * runLength_ * dt, static_cast<double>(runLength_) * dt - Shift()), out);
+    if (mark_) {
+        if (hasPause_) reader.Run(false, pendingPause_, out);
+        reader.Run(true, std::max(0.3 * runLength_ * dt, static_cast<double>(runLength_) * dt - Shift()), out);
+    }
     reader.Finish(out);
 }
 

@@ -65,6 +65,7 @@ private:
     double Point() const;
     double Shift() const;
     void Tune();
+    void Retime(double markSeconds, std::size_t endStep, std::size_t riseSteps, LetterReader& reader, Text& out);
 
     double workRate_;
     double toneHz_;
@@ -96,6 +97,17 @@ private:
     std::size_t sinceMark_ = 0;
     double unitForBox_ = 0;
     double pausePeak_ = 0;
+    double plateauSum_ = 0;  // levels of the mark, after its rise
+    std::size_t plateauCount_ = 0;
+    double plateauLow_ = 0;
+    static constexpr std::size_t kRecent = 4096;  // envelope steps of levels held (about 4 s)
+    std::array<double, kRecent> recent_{};        // the last levels, by step
+    std::size_t steps_ = 0;                       // envelope steps so far
+    std::size_t markStart_ = 0;                   // step where the mark now ending began
+    double pendingPause_ = 0;                     // seconds of the pause before it, as first timed
+    bool hasPause_ = false;                       // whether that pause is to be given (not before the first mark)
+    std::size_t lastEnd_ = 0;                     // step where the last mark ended, as found by the point
+    double lastFall_ = -1;                        // step where the last mark ended, retimed; < 0 for not
     bool quiet_ = false;
 };
 

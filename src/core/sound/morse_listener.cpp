@@ -194,8 +194,12 @@ struct MorseListener::State {
                 ++station->keyings;
                 if (tone.clear || (station->keyings >= kSureKeyings && Seconds(now - station->born) <= kSureWithin))
                     station->confirmed = true;
-                station->levelDb = station->keyer->levelDb();
-                if (station->keyer->secondsSinceMark() > kRelevelAfter) station->keyer->Relevel(tone.levelDb);
+                station->levelDb = station->markDb;
+                // Only while a mark sounds at that level: the level the
+                // search holds sinks through a long pause towards the noise.
+                if (station->keyer->secondsSinceMark() > kRelevelAfter &&
+                    search.LevelAt(tone.toneHz) >= tone.levelDb - kSeenWithinDb && tone.clear)
+                    station->keyer->Relevel(tone.levelDb);
                 continue;
             }
             Candidate* candidate = nullptr;
