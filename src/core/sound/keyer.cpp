@@ -17,7 +17,7 @@ constexpr double kFirstUnit = 0.03;
 // the noise it lets through is hardly more.
 constexpr double kBoxShare = 0.75;
 constexpr double kBoxStep = 1.25;
-constexpr double kLongestMark = 6;  // dots
+constexpr double kLongestMark = 4.5;  // dots
 constexpr std::size_t kMeasuredRuns = 8;
 constexpr double kGuessedUnit = 1.2 / 20;  // at most, before then
 constexpr double kFastestUnit = 1.2 / 60;
@@ -265,6 +265,8 @@ void Keyer::Retime(double markSeconds, std::size_t endStep, std::size_t riseStep
         for (std::size_t i = markStart_; i <= steps_; ++i) level = std::max(level, recent_[i % kRecent]);
         level = std::max(level, kShortMarkLevel * high_);
     }
+    ++marksEnded_;
+    lastMarkLevel_ = level;
     const double half = level / 2;
     // From the edges found by the point, to where the output crossed half
     // the level: back where it already stood above, on where not yet.

@@ -52,6 +52,10 @@ public:
     double toneHz() const { return toneHz_; }
     // The tone's level in its marks, dB relative to a full-scale sine.
     double levelDb() const { return 20 * std::log10(std::max(2 * high_, 1e-9)); }
+    // Marks ended so far, and the level the last of them reached (dB
+    // relative to a full-scale sine).
+    std::size_t marksEnded() const { return marksEnded_; }
+    double lastMarkDb() const { return 20 * std::log10(std::max(2 * lastMarkLevel_, 1e-9)); }
     // The tone's level over the pauses' (amplitudes).
     double contrast() const { return low_ > 0 ? high_ / low_ : 1e9; }
 
@@ -107,7 +111,9 @@ private:
     double pendingPause_ = 0;                     // seconds of the pause before it, as first timed
     bool hasPause_ = false;                       // whether that pause is to be given (not before the first mark)
     std::size_t lastEnd_ = 0;                     // step where the last mark ended, as found by the point
-    double lastFall_ = -1;                        // step where the last mark ended, retimed; < 0 for not
+    double lastFall_ = -1;
+    std::size_t marksEnded_ = 0;
+    double lastMarkLevel_ = 0;  // step where the last mark ended, retimed; < 0 for not
     bool quiet_ = false;
 };
 

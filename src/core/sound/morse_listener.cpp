@@ -174,7 +174,12 @@ struct MorseListener::State {
 
     void Hear(Station& s, float x) {
         const bool was = s.keyer->marking();
+        const std::size_t ended = s.keyer->marksEnded();
         s.keyer->Add(x, s.reader, s.text);
+        // A mark at the level of the station's marks: it is still heard,
+        // also where the search sees its band as good as steady (a hand
+        // too fast for the spectrum's rows).
+        if (s.keyer->marksEnded() != ended && s.keyer->lastMarkDb() >= s.markDb - kSeenWithinDb) s.lastSeen = now;
         if (s.keyer->marking() && !was) {
             s.lastMark = now;
             if (!s.marked) s.firstMark = now;
