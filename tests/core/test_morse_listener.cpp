@@ -15,6 +15,7 @@
 
 #include "cli/cli_run.h"
 #include "core/keyed_clips.h"
+#include "core/radio_clips.h"
 #include "core/sound/morse_listener.h"
 #include "core/sound/morse_sound.h"
 #include "core/sound/wav_file.h"
@@ -329,6 +330,18 @@ TEST(MorseListener, HearsNothingWhereNoMorseIs) {
             const Heard h = Listen(NoiseWav(rate, 20, 0.2, seed));
             EXPECT_EQ(h.signs, 0u) << rate << " Hz: " << h.text;
         }
+    // A steady tone in noise that ends before the recording does: no letter
+    // from its end, nor from what the search still remembers of it (two
+    // clips where it once gave a "T").
+    const auto& conditions = test_clips::RadioConditions();
+    const auto steady = std::find_if(conditions.begin(), conditions.end(), [](const test_clips::Condition& c) {
+        return std::string_view(c.name) == "steady";
+    });
+    ASSERT_NE(steady, conditions.end());
+    for (const int index : {55, 61}) {
+        const Heard h = Listen(test_clips::MakeRadioClip(*steady, 500 + static_cast<std::uint32_t>(index), index).wav);
+        EXPECT_EQ(h.signs, 0u) << "clip " << index << ": " << h.text;
+    }
 }
 
 // The WAV reader: the same samples whatever the pieces, stereo averaged,

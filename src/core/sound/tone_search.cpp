@@ -36,6 +36,7 @@ constexpr double kQuietestDb = -100;         // marks below this are the roundin
 constexpr double kCrossing = 2;              // dB of hysteresis when counting marks
 constexpr double kMarkNear = 6;              // dB below the marks' level a mark may begin
 constexpr double kLongestMarkSeconds = 1.5;  // twice a dash at 5 wpm
+constexpr double kSteadyWithinDb = 6;        // of the band's peak: a tone there so long is steady
 // A keyed band beside a much stronger tone is that tone's skirt.
 constexpr std::size_t kSkirtBands = 3;
 constexpr double kSkirtHz = 600;
@@ -140,13 +141,24 @@ void ToneSearch::Spectrum() {
         b.held[static_cast<std::size_t>(below)] += 1;
         b.marks *= decay_;
         const bool above = b.above ? -below > b.split - kCrossing / 2 : -below > b.split + kCrossing / 2;
+        // The band is not keyed while the histogram remembers a steady tone.
+        if (rows_ == b.steadyUntil) {
+            // A steady tone ended as long ago as the histograms remember:
+            // what they still hold of it, a heap beside the noise after
+            // it, says nothing of keying.
+            b.counts.fill(0);
+            b.held.fill(0);
+            b.marks = 0;
+        }
+        // A level near the band's peak for longer than any dash is a steady
+        // tone (near its peak, not above the split: the split of a band
+        // that holds nothing but a steady tone lies within its one heap,
+        // and the level dithers about it).
+        b.nearRows = level >= b.peak - kSteadyWithinDb ? b.nearRows + 1 : 0;
+        if (static_cast<double>(b.nearRows) * rowSeconds() > kLongestMarkSeconds) b.steadyUntil = rows_ + memoryRows_;
         // A mark rises to the level of the marks before it (while it is
         // above the split: the rise takes a few rows); noise that dithers
         // about the split once a steady tone has stopped does not.
-        // A level above the split for longer than any dash is a steady
-        // tone: the band is not keyed while the histogram remembers it.
-        b.aboveRows = above ? b.aboveRows + 1 : 0;
-        if (static_cast<double>(b.aboveRows) * rowSeconds() > kLongestMarkSeconds) b.steadyUntil = rows_ + memoryRows_;
         if (above && !b.above) b.rising = true;
         if (!above) b.rising = false;
         if (b.rising && level >= b.markLevel - kMarkNear) {

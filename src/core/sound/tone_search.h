@@ -73,8 +73,8 @@ private:
         std::array<float, kLevels> held{};
         double marks = 0;  // marks begun, with the histogram's memory
         bool above = false;
-        bool rising = false;  // above the split, not yet at the marks' level
-        std::size_t aboveRows = 0;
+        bool rising = false;          // above the split, not yet at the marks' level
+        std::size_t nearRows = 0;     // rows in a row near the peak
         std::size_t steadyUntil = 0;  // row
         double split = -6;            // dB below the peak, from the last evaluation
         double markLevel = -140;
