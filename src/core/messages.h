@@ -122,8 +122,8 @@ inline constexpr TextView kOlderPageNotRemoved = "Seiten eines \xE4lteren Bogens
 // ---- Sending practice: the timing analysis
 
 // The five lengths, as the findings name them.
-inline constexpr TextView kTimingElementNames[] = {
-    "Punkte", "Striche", "Pausen in den Buchstaben", "Pausen zwischen Buchstaben", "Pausen zwischen W\xF6rtern"};
+inline constexpr TextView kTimingElementNames[] = {"Punkte", "Striche", "Pausen in den Buchstaben",
+                                                   "Pausen zwischen Buchstaben", "Pausen zwischen W\xF6rtern"};
 // "Striche zu kurz: 2,0 statt 3 Punktl\xE4ngen".
 inline Text TimingOff(TextView name, bool tooShort, TextView measured, TextView itu) {
     Text t(name);

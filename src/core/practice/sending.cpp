@@ -141,7 +141,8 @@ TimingAnalysis AnalyseTiming(const std::vector<KeyRun>& runs, double hintDot) {
         const double ratio = e.meanDots / kItuDots[k];
         const TextView name = messages::kTimingElementNames[k];
         if (ratio < 1 / kTolerance || ratio > kTolerance) {
-            result.verdict += messages::TimingOff(name, ratio < 1, Decimal(e.meanDots), DecimalText(static_cast<std::uint64_t>(kItuDots[k])));
+            result.verdict += messages::TimingOff(name, ratio < 1, Decimal(e.meanDots),
+                                                  DecimalText(static_cast<std::uint64_t>(kItuDots[k])));
             result.verdict += '\n';
         } else if (e.count >= 3 && e.spread > kUneven) {
             result.verdict += messages::TimingUneven(name);

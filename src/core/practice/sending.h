@@ -111,13 +111,13 @@ private:
     sound::LetterReader reader_;
     Text written_;  // what the reader wrote
     std::vector<KeyRun> runs_;
-    Text shown_;         // what text() gives
-    bool previewDue_ = false;  // a mark ended since the last preview
+    Text shown_;                   // what text() gives
+    bool previewDue_ = false;      // a mark ended since the last preview
     std::size_t writtenSize_ = 0;  // of written_ at the last preview
     bool down_ = false;
     bool started_ = false;
-    double since_ = 0;  // when the key last moved
-    double now_ = 0;    // the latest time given
+    double since_ = 0;    // when the key last moved
+    double now_ = 0;      // the latest time given
     double dotMark_ = 0;  // the hand's dots lately (seconds); 0 before the first
 };
 
