@@ -24,7 +24,8 @@ declare -A allowed=(
     [graphic]="core signs platform sheets sound"
     [charts]="core signs platform sheets sound"
     [ciphers]="core signs platform sheets sound"
-    [app]="core signs platform sheets sound graphic charts ciphers"
+    [practice]="core signs platform sheets sound"
+    [app]="core signs platform sheets sound graphic charts ciphers practice"
     [cli]="core"
 )
 qt_free=" core cli "

@@ -46,7 +46,8 @@ TEST(SignQuiz, RoundIsSeededScoredAndAsksMissedSignsAgainSoon) {
     EXPECT_EQ(first.asked(), 20u);
     EXPECT_EQ(first.right(), 19u);
     EXPECT_EQ(first.current(), 0);
-    const auto back = std::find(asked.begin() + static_cast<std::ptrdiff_t>(missedAt) + 1, asked.end(), asked[missedAt]);
+    const auto back =
+        std::find(asked.begin() + static_cast<std::ptrdiff_t>(missedAt) + 1, asked.end(), asked[missedAt]);
     ASSERT_NE(back, asked.end());
     EXPECT_LE(back - asked.begin() - static_cast<std::ptrdiff_t>(missedAt),
               static_cast<std::ptrdiff_t>(kComeBackAfter + 1));
@@ -85,12 +86,12 @@ TEST(SignQuiz, StatisticsSurviveAFileAndADamagedOneStartsFresh) {
     EXPECT_EQ(read.at(QuizFamily::MorsePicture, '\xC4').wrong, 1u);
 
     const char* damaged[] = {
-        "",                                          // empty
-        "Lettrix Zeichen-Quiz 1\nflaggen 41 1 0",    // cut short
+        "",                                            // empty
+        "Lettrix Zeichen-Quiz 1\nflaggen 41 1 0",      // cut short
         "Lettrix Zeichen-Quiz 1\nflaggen 41 1 0 9\n",  // no such box
-        "Lettrix Zeichen-Quiz 1\nfahnen 41 1 0 1\n",  // no such family
+        "Lettrix Zeichen-Quiz 1\nfahnen 41 1 0 1\n",   // no such family
         "Lettrix Zeichen-Quiz 1\nflaggen 41 x 0 1\n",  // not a number
-        "Lettrix Zeichen-Quiz 2\n",                  // another version
+        "Lettrix Zeichen-Quiz 2\n",                    // another version
     };
     for (const char* text : damaged) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;

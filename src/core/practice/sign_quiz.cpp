@@ -24,12 +24,16 @@ constexpr std::string_view kHeader = "Lettrix Zeichen-Quiz 1";
 // Koch course teaches and the German umlauts.
 constexpr TextView kMorseMore = "?=\xC4\xD6\xDC";
 
-char Capital(char c) {
+}  // namespace
+
+char QuizCapital(char c) {
     const auto b = static_cast<unsigned char>(c);
     if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
     if (b == 0xE4 || b == 0xF6 || b == 0xFC) return static_cast<char>(b - 32);  // \xE4\xF6\xFC
     return c;
 }
+
+namespace {
 
 bool HasQuizSign(QuizFamily family, char c) {
     if (c == ' ') return false;
@@ -56,7 +60,7 @@ Text QuizCharactersOf(QuizFamily family, TextView wanted) {
     std::array<bool, 256> seen{};
     Text result;
     for (char c : wanted) {
-        c = Capital(c);
+        c = QuizCapital(c);
         auto& s = seen[static_cast<unsigned char>(c)];
         if (s || !HasQuizSign(family, c)) continue;
         s = true;
@@ -191,7 +195,7 @@ std::size_t QuizRound::Below(std::size_t n) { return static_cast<std::size_t>(ra
 
 bool QuizRound::Answer(char answer) {
     if (done()) return false;
-    const bool right = Capital(answer) == current_;
+    const bool right = QuizCapital(answer) == current_;
     statistics_.Record(settings_.family, current_, right);
     ++asked_;
     if (right) {

@@ -35,6 +35,9 @@ Text QuizCharacters(QuizFamily family);
 // has a sign for, each once, in the order given.
 Text QuizCharactersOf(QuizFamily family, TextView wanted);
 
+// An answer as it is judged: small letters (and \xE4 \xF6 \xFC) as capitals.
+char QuizCapital(char c);
+
 inline constexpr std::size_t kBoxes = 5;
 inline constexpr std::size_t kComeBackAfter = 3;
 inline constexpr std::array<std::size_t, 3> kRoundSizes = {10, 20, 50};
@@ -104,6 +107,7 @@ public:
     std::size_t right() const { return right_; }
     std::size_t questions() const { return settings_.questions; }
     const Text& characters() const { return characters_; }
+    QuizFamily family() const { return settings_.family; }
 
 private:
     void Next();
