@@ -31,8 +31,8 @@ void TForm1::addPracticeMenu() {
     sending->setObjectName(QStringLiteral("ActionSendingPractice"));
     connect(sending, &QAction::triggered, this, [this] {
         platform::RunGuarded([this] {
-            OpenPracticeWindow<practice::SendingPracticeWindow>(this,
-                                                               [this] { return new practice::SendingPracticeWindow(this); });
+            OpenPracticeWindow<practice::SendingPracticeWindow>(
+                this, [this] { return new practice::SendingPracticeWindow(this); });
         });
     });
     QAction* quiz = MenuPractice->addAction(QStringLiteral("&Zeichen-Quiz\u2026"));

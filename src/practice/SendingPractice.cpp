@@ -47,7 +47,8 @@ struct Tone {
             } else if (level < ramp) {
                 ++level;
             }
-            const double gain = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(level) / static_cast<double>(ramp));
+            const double gain =
+                0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(level) / static_cast<double>(ramp));
             out[n] = static_cast<std::int16_t>(lettrix::sound::kAmplitude * gain * std::sin(phase));
             phase = std::fmod(phase + step, 2 * std::numbers::pi);
         }
@@ -183,7 +184,8 @@ SendingPracticeWindow::SendingPracticeWindow(QWidget* parent) : QWidget(parent, 
     layout->addWidget(readLabel);
     layout->addWidget(read_);
 
-    auto* pictureLabel = new QLabel(QStringLiteral("Zeitbild (Linie: L\u00E4nge nach ITU, in Punktl\u00E4ngen):"), this);
+    auto* pictureLabel =
+        new QLabel(QStringLiteral("Zeitbild (Linie: L\u00E4nge nach ITU, in Punktl\u00E4ngen):"), this);
     picture_ = new TimingPicture(this);
     layout->addWidget(pictureLabel);
     layout->addWidget(picture_);

@@ -57,7 +57,7 @@ SignQuizWindow::SignQuizWindow(std::optional<std::filesystem::path> statistics, 
     named(mode_, "AnswerMode", QStringLiteral("Antwort"));
     mode_->addItems({QStringLiteral("Zeichen tippen"), QStringLiteral("Aus vier w\u00E4hlen (Tasten 1 bis 4)")});
     form->addRow(QStringLiteral("&Familie:"), family_);
-    form->addRow(QStringLiteral("&Fragen je Runde:"), size_);
+    form->addRow(QStringLiteral("Fragen je &Runde:"), size_);
     form->addRow(QStringLiteral("&Zeichen:"), characters_);
     form->addRow(QStringLiteral("&Antwort:"), mode_);
     layout->addLayout(form);
@@ -70,7 +70,7 @@ SignQuizWindow::SignQuizWindow(std::optional<std::filesystem::path> statistics, 
     sign_->setFixedSize(kSignSize, kSignSize);
     sign_->setAlignment(Qt::AlignCenter);
     layout->addWidget(sign_, 0, Qt::AlignHCenter);
-    play_ = new QPushButton(QStringLiteral("Nochmals &abspielen"), this);
+    play_ = new QPushButton(QStringLiteral("&Nochmals abspielen"), this);
     named(play_, "Play", QStringLiteral("Nochmals abspielen"));
     layout->addWidget(play_);
 
@@ -138,10 +138,12 @@ SignQuizWindow::SignQuizWindow(std::optional<std::filesystem::path> statistics, 
 
 SignQuizWindow::~SignQuizWindow() {
     if (output_) output_->stop();
+    // Closed with the main window: what was answered is kept, quietly.
+    save(false);
 }
 
 void SignQuizWindow::closeEvent(QCloseEvent* event) {
-    save();
+    save(true);
     QWidget::closeEvent(event);
 }
 
@@ -166,15 +168,17 @@ void SignQuizWindow::answer(char c) {
     if (!round_ || round_->done()) return;
     const char asked = round_->current();
     const bool right = round_->Answer(c);
+    ++answers_;
     QString text = right ? QStringLiteral("Richtig: %1.").arg(Quoted(asked))
-                         : QStringLiteral("Falsch: das war %1, nicht %2.").arg(Quoted(asked), Quoted(lettrix::practice::QuizCapital(c)));
+                         : QStringLiteral("Falsch: das war %1, nicht %2.")
+                               .arg(Quoted(asked), Quoted(lettrix::practice::QuizCapital(c)));
     if (round_->done()) {
         const std::size_t percent = round_->right() * 100 / round_->questions();
         text += QStringLiteral(" Runde beendet: %1 von %2 richtig (%3 %).")
                     .arg(round_->right())
                     .arg(round_->questions())
                     .arg(percent);
-        save();
+        save(true);
     }
     announce(text);
     showQuestion();
@@ -200,18 +204,20 @@ void SignQuizWindow::showQuestion() {
     play_->setVisible(running && family == QuizFamily::MorseSound);
     if (!running) {
         sign_->setPixmap(QPixmap());
-        sign_->setText(round_ ? QStringLiteral("Runde beendet") : QStringLiteral("\u201ERunde beginnen\u201C dr\u00FCcken"));
+        sign_->setText(round_ ? QStringLiteral("Runde beendet")
+                              : QStringLiteral("\u201ERunde beginnen\u201C dr\u00FCcken"));
         sign_->setAccessibleDescription(sign_->text());
     } else {
         const bool picture = family != QuizFamily::MorseSound || sampleRate_ == 0;
         if (picture) {
-            sign_->setPixmap(QPixmap::fromImage(signs::DrawSign(lettrix::practice::QuizPictureFamily(family),
-                                                                round_->current(), kSignSize, false)));
+            sign_->setPixmap(QPixmap::fromImage(
+                signs::DrawSign(lettrix::practice::QuizPictureFamily(family), round_->current(), kSignSize, false)));
         } else {
             sign_->setPixmap(QPixmap());
             sign_->setText(QStringLiteral("\u266A"));
         }
-        sign_->setAccessibleDescription(QStringLiteral("Frage %1 von %2").arg(round_->asked() + 1).arg(round_->questions()));
+        sign_->setAccessibleDescription(
+            QStringLiteral("Frage %1 von %2").arg(round_->asked() + 1).arg(round_->questions()));
     }
     if (round_) {
         score_->setText(QStringLiteral("Frage %1 von %2, %3 richtig. Bisher in %4: %5 richtig, %6 falsch.")
@@ -225,8 +231,7 @@ void SignQuizWindow::showQuestion() {
 }
 
 void SignQuizWindow::playSign() {
-    if (!round_ || round_->done() || round_->family() != QuizFamily::MorseSound)
-        return;
+    if (!round_ || round_->done() || round_->family() != QuizFamily::MorseSound) return;
     if (!soundChecked_) {
         soundChecked_ = true;
         output_ = platform::CreateAudioOutput();
@@ -251,10 +256,11 @@ void SignQuizWindow::playSign() {
     showQuestion();
 }
 
-void SignQuizWindow::save() {
-    if (!file_ || !round_ || round_->asked() == 0) return;
+void SignQuizWindow::save(bool warn) {
+    if (!file_ || !round_ || saved_ == answers_) return;
     const lettrix::Text error = lettrix::practice::SaveQuizStatistics(*file_, statistics_);
-    if (!error.empty())
+    if (error.empty()) saved_ = answers_;
+    if (!error.empty() && warn)
         platform::MessageBoxWarning(QStringLiteral("Die Statistik \u201E%1\u201C l\u00E4sst sich nicht speichern: %2.")
                                         .arg(QString::fromStdString(file_->string()), platform::ToQString(error)));
 }

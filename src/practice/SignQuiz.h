@@ -45,7 +45,9 @@ protected:
 private:
     void showQuestion();
     void playSign();
-    void save();
+    // Writes the statistics when answers came since the last time; a
+    // failure is named in a warning when `warn`.
+    void save(bool warn);
     void announce(const QString& text);
 
     std::optional<std::filesystem::path> file_;
@@ -66,6 +68,8 @@ private:
     QLabel* note_;
     std::unique_ptr<platform::AudioOutput> output_;
     bool soundChecked_ = false;
+    std::size_t answers_ = 0;  // given in this window
+    std::size_t saved_ = 0;    // answers_ when last saved
     int sampleRate_ = 0;
 };
 

@@ -129,8 +129,8 @@ private slots:
         QVERIFY(!typed->isVisible());
         const auto rightKey = [&] {
             const auto& choices = round->choices();
-            return Qt::Key_1 + static_cast<int>(std::find(choices.begin(), choices.end(), round->current()) -
-                                                choices.begin());
+            return Qt::Key_1 +
+                   static_cast<int>(std::find(choices.begin(), choices.end(), round->current()) - choices.begin());
         };
         QTest::keyClick(window, static_cast<Qt::Key>(rightKey()));
         QCOMPARE(round->right(), std::size_t{1});
