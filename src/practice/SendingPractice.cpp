@@ -25,6 +25,8 @@ namespace practice {
 namespace {
 
 constexpr int kTickMs = 20;
+// The letter reader starts a new line after a pause of 5 seconds at most.
+constexpr double kRestSeconds = 10;
 constexpr double kToneHz = lettrix::sound::kDefaultToneHz;
 
 }  // namespace
@@ -237,7 +239,8 @@ void SendingPracticeWindow::restart() {
 }
 
 void SendingPracticeWindow::keyDown() {
-    session_->KeyDown(clock_());
+    lastMove_ = clock_();
+    session_->KeyDown(lastMove_);
     letterDue_->stop();
     ticker_->start();
     show(false);
@@ -252,7 +255,8 @@ void SendingPracticeWindow::keyDown() {
 }
 
 void SendingPracticeWindow::keyUp() {
-    session_->KeyUp(clock_());
+    lastMove_ = clock_();
+    session_->KeyUp(lastMove_);
     if (auto tone = tone_.lock()) tone->releasing = true;
     // The letter shows once the pause is long enough: a timer for that
     // moment, besides the ticks the reader needs.
@@ -262,7 +266,11 @@ void SendingPracticeWindow::keyUp() {
 }
 
 void SendingPracticeWindow::tick() {
-    session_->Tick(clock_());
+    const double now = clock_();
+    session_->Tick(now);
+    // Long after the last key nothing more can change: the ticks rest
+    // until the key moves again.
+    if (!session_->down() && session_->LetterDueAt() < 0 && now - lastMove_ > kRestSeconds) ticker_->stop();
     const double due = session_->LetterDueAt();
     if (due >= 0 && !letterDue_->isActive())
         letterDue_->start(std::max(0, static_cast<int>(std::ceil((due - clock_()) * 1000))));

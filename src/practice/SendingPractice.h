@@ -96,6 +96,7 @@ private:
     std::weak_ptr<Tone> tone_;  // the tone sounding
     int sampleRate_ = 0;
     lettrix::Text shown_;
+    double lastMove_ = 0;  // when the key last went down or up
     std::size_t analysedRuns_ = 0;
 };
 
