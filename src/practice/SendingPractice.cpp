@@ -87,6 +87,12 @@ void KeyArea::keyReleaseEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat()) setDown(false);
 }
 
+void KeyArea::focusOutEvent(QFocusEvent* event) {
+    // A key held while the focus goes elsewhere would never come up here.
+    setDown(false);
+    QFrame::focusOutEvent(event);
+}
+
 void KeyArea::mousePressEvent(QMouseEvent*) {
     setFocus(Qt::MouseFocusReason);
     setDown(true);

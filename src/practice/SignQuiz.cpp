@@ -81,7 +81,6 @@ SignQuizWindow::SignQuizWindow(std::optional<std::filesystem::path> statistics, 
     auto* choiceRow = new QHBoxLayout;
     for (std::size_t i = 0; i < choices_.size(); ++i) {
         choices_[i] = new QPushButton(this);
-        named(choices_[i], "", QString());
         choices_[i]->setObjectName(QStringLiteral("Choice%1").arg(i + 1));
         choiceRow->addWidget(choices_[i]);
         connect(choices_[i], &QPushButton::clicked, this, [this, i] {
