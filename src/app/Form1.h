@@ -96,6 +96,7 @@ public:
     QMenu* MenuCodes = nullptr;
     QMenu* MenuCiphers = nullptr;    // "Chiffren"
     EnigmaWindow* Enigma = nullptr;  // opened from "Chiffren"
+    QMenu* MenuPractice = nullptr;   // "Üben"
     QMenu* MenuHelp = nullptr;
     int MenuHeight() const;
 
@@ -170,6 +171,7 @@ private:
     void createMenus();
     void addCodeMenu();
     void addCipherMenu();
+    void addPracticeMenu();  // Form1Practice.cpp
     void wireHandlers();
 
     // The cleaning and the ENIGMA preparation share their start and their

@@ -140,6 +140,10 @@ void TForm1::createMenus() {
     MenuCiphers->setObjectName(QStringLiteral("MenuCiphers"));
     addCipherMenu();
 
+    MenuPractice = MenuBar->addMenu(QStringLiteral("&\u00DCben"));
+    MenuPractice->setObjectName(QStringLiteral("MenuPractice"));
+    addPracticeMenu();
+
     MenuHelp = MenuBar->addMenu(QStringLiteral("&Hilfe"));
     MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
     AddAction(MenuHelp, "ActionTables", QStringLiteral("&Code-Tafeln"), [this] { ShowCodeTables(); });
@@ -148,7 +152,7 @@ void TForm1::createMenus() {
     MenuHelp->insertAction(MenuHelp->actions().constFirst(),
                            platform::AddHandbuchKey(this, QStringLiteral("erste-schritte.html")));
 
-    for (QMenu* menu : {MenuFile, MenuEdit, MenuCodes, MenuCiphers, MenuHelp})
+    for (QMenu* menu : {MenuFile, MenuEdit, MenuCodes, MenuCiphers, MenuPractice, MenuHelp})
         menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
     // The button that shows the menus a narrow bar has no room for.
     for (auto* button : MenuBar->findChildren<QAbstractButton*>())

@@ -118,4 +118,32 @@ inline constexpr TextView kOlderPagesMayRemain =
 // in place of %2.
 inline constexpr TextView kOlderPageNotRemoved = "Seiten eines \xE4lteren Bogens k\xF6nnen \xFC"
                                                  "brig sein: \x84%1\x93 l\xE4sst sich nicht entfernen (%2).";
+
+// ---- Sending practice: the timing analysis
+
+// The five lengths, as the findings name them.
+inline constexpr TextView kTimingElementNames[] = {"Punkte", "Striche", "Pausen in den Buchstaben",
+                                                   "Pausen zwischen Buchstaben", "Pausen zwischen W\xF6rtern"};
+// "Striche zu kurz: 2,0 statt 3 Punktl\xE4ngen".
+inline Text TimingOff(TextView name, bool tooShort, TextView measured, TextView itu) {
+    Text t(name);
+    t += tooShort ? " zu kurz: " : " zu lang: ";
+    t += measured;
+    t += " statt ";
+    t += itu;
+    t += " Punktl\xE4ngen";
+    return t;
+}
+inline Text TimingUneven(TextView name) {
+    Text t(name);
+    t += " ungleich lang";
+    return t;
+}
+inline constexpr TextView kTimingGood = "Gut: alle L\xE4ngen passen zu ITU (Strich 3 Punkte, Pausen 1 / 3 / 7)";
+inline Text TimingSpeed(TextView wpm) {
+    Text t("Tempo: ");
+    t += wpm;
+    t += " W\xF6rter pro Minute";
+    return t;
+}
 }  // namespace lettrix::messages

@@ -49,6 +49,18 @@ private:
 
 class SinkOutput : public AudioOutput {
 public:
+    SinkOutput() {
+        // The sink may report running dry only once the server's own buffer
+        // has drained too; what it has played tells the end sooner. (Once
+        // here, not on every play: an output plays many times.)
+        watch_.setInterval(40);
+        connect(&watch_, &QTimer::timeout, this, [this] {
+            if (device_ != nullptr && device_->exhausted() &&
+                sink_->processedUSecs() >= static_cast<qint64>(device_->delivered() * 1'000'000 / rate_))
+                stop();
+        });
+    }
+
     int open() override {
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull()) return 0;
@@ -78,14 +90,6 @@ public:
             end();
             return;
         }
-        // The sink may report running dry only once the server's own buffer
-        // has drained too; what it has played tells the end sooner.
-        watch_.setInterval(40);
-        connect(&watch_, &QTimer::timeout, this, [this] {
-            if (device_ != nullptr && device_->exhausted() &&
-                sink_->processedUSecs() >= static_cast<qint64>(device_->delivered() * 1'000'000 / rate_))
-                stop();
-        });
         watch_.start();
     }
 

@@ -16,6 +16,8 @@
 #include "ciphers/CipherDialog.h"
 #include "ciphers/EnigmaWindow.h"
 #include "platform/Handbuch.h"
+#include "practice/SendingPractice.h"
+#include "practice/SignQuiz.h"
 #include "sheets/SheetDialogs.h"
 #include "sound/MorseEar.h"
 #include "sound/MorseSoundDialog.h"
@@ -57,10 +59,10 @@ private:
     QTemporaryDir dir_;
 };
 
-const QStringList kPages{QStringLiteral("index.html"),          QStringLiteral("erste-schritte.html"),
-                         QStringLiteral("pictavo.html"),        QStringLiteral("code-tafeln.html"),
-                         QStringLiteral("chiffren.html"),       QStringLiteral("morse.html"),
-                         QStringLiteral("arbeitsblaetter.html")};
+const QStringList kPages{QStringLiteral("index.html"),           QStringLiteral("erste-schritte.html"),
+                         QStringLiteral("pictavo.html"),         QStringLiteral("code-tafeln.html"),
+                         QStringLiteral("chiffren.html"),        QStringLiteral("morse.html"),
+                         QStringLiteral("arbeitsblaetter.html"), QStringLiteral("ueben.html")};
 
 // F1 in a shown, active window.
 void PressF1(QWidget* window) {
@@ -123,6 +125,12 @@ private slots:
         QTest::newRow("MORSE mithoeren") << OpenWindow([](AppFixture& a) -> QWidget* {
             return new MorseListenDialog(a.form1.get());
         }) << QStringLiteral("morse.html");
+        QTest::newRow("MORSE geben") << OpenWindow([](AppFixture& a) -> QWidget* {
+            return new practice::SendingPracticeWindow(a.form1.get());
+        }) << QStringLiteral("ueben.html");
+        QTest::newRow("Zeichen-Quiz") << OpenWindow([](AppFixture& a) -> QWidget* {
+            return new practice::SignQuizWindow(std::nullopt, a.form1.get());
+        }) << QStringLiteral("ueben.html");
     }
     void f1OpensThePageOfTheWindow() {
         QFETCH(OpenWindow, open);

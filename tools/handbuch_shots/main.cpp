@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <cstdio>
@@ -39,9 +41,12 @@
 #include "platform/PictureSource.h"
 #include "platform/ProgramIcon.h"
 #include "platform/Translations.h"
+#include "practice/SendingPractice.h"
+#include "practice/SignQuiz.h"
 #include "sheets/SheetDialogs.h"
 #include "sheets/SignSheet.h"
 #include "sound/AudioInput.h"
+#include "sound/AudioOutput.h"
 #include "sound/MorseEar.h"
 #include "sound/MorseSoundDialog.h"
 
@@ -364,6 +369,67 @@ void OtherWindowShots() {
     }
 }
 
+// A sound device that plays nothing: the windows look as they do with one.
+class QuietOutput : public platform::AudioOutput {
+public:
+    int open() override { return 44100; }
+    void play(platform::SampleSource) override {}
+    void stop() override {}
+    bool playing() const override { return false; }
+};
+
+void PracticeShots() {
+    const platform::AudioOutputFactory old =
+        platform::SetAudioOutputFactory([] { return std::make_unique<QuietOutput>(); });
+    // The quiz keeps its statistics in a folder of its own here, not the user's.
+    const QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    {
+        Program p;
+        p.trigger("ActionSendingPractice");
+        auto* window = p.form1->findChild<practice::SendingPracticeWindow*>();
+        auto* key = window != nullptr ? window->findChild<QWidget*>(QStringLiteral("KeyArea")) : nullptr;
+        if (key == nullptr) {
+            Fail("no sending practice window");
+        } else {
+            // "CQ" at 12 wpm by a hand whose dashes are a little short.
+            double now = 0;
+            window->setClock([&now] { return now; });
+            const double unit = 0.1;
+            for (const char* code : {"-.-.", "--.-"}) {
+                for (const char* e = code; *e != '\0'; ++e) {
+                    QTest::keyPress(key, Qt::Key_Space);
+                    now += (*e == '-' ? 2.4 : 1.0) * unit;
+                    QTest::keyRelease(key, Qt::Key_Space);
+                    now += unit;
+                    window->tick();
+                }
+                now += 2 * unit;
+                window->tick();
+            }
+            now += 3;
+            window->tick();
+            Grab(window, "ueben-geben.png");
+        }
+    }
+    {
+        Program p;
+        p.trigger("ActionSignQuiz");
+        auto* quiz = p.form1->findChild<practice::SignQuizWindow*>();
+        auto* mode = quiz != nullptr ? quiz->findChild<QComboBox*>(QStringLiteral("AnswerMode")) : nullptr;
+        if (mode == nullptr) {
+            Fail("no sign quiz window");
+        } else {
+            mode->setCurrentIndex(1);
+            quiz->setSeed(11);
+            quiz->startRound();
+            quiz->answer(quiz->round()->current());
+            Grab(quiz, "ueben-quiz.png");
+        }
+    }
+    platform::SetAudioOutputFactory(old);
+}
+
 int Scale(const QString& in, const QString& out, int width) {
     QImage page(in);
     if (page.isNull()) {
@@ -398,5 +464,6 @@ int main(int argc, char** argv) {
     platform::SetErrorPresenter(&warnings);
     MainWindowShots();
     OtherWindowShots();
+    PracticeShots();
     return gFailed ? 1 : 0;
 }
