@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every include under src/ points down the room order (see
 # docs/ARCHITECTURE.md): core <- signs <- platform <- sheets, sound <- the
-# windows' rooms (graphic, charts, ciphers) <- app; cli stands on the core
+# windows' rooms (graphic, charts, ciphers, practice) <- app; cli stands on the core
 # alone. The core and cli include no Qt header either. Prints each include
 # that runs against the order and fails if there is one.
 #   bash tools/include_check.sh [SOURCE_DIR]
@@ -24,7 +24,8 @@ declare -A allowed=(
     [graphic]="core signs platform sheets sound"
     [charts]="core signs platform sheets sound"
     [ciphers]="core signs platform sheets sound"
-    [app]="core signs platform sheets sound graphic charts ciphers"
+    [practice]="core signs platform sheets sound"
+    [app]="core signs platform sheets sound graphic charts ciphers practice"
     [cli]="core"
 )
 qt_free=" core cli "

@@ -20,6 +20,7 @@ class QMenuBar;
 class TForm2;
 class TCodeTables;
 class EnigmaWindow;
+class KochTrainer;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -96,6 +97,8 @@ public:
     QMenu* MenuCodes = nullptr;
     QMenu* MenuCiphers = nullptr;    // "Chiffren"
     EnigmaWindow* Enigma = nullptr;  // opened from "Chiffren"
+    QMenu* MenuPractice = nullptr;   // "Üben"
+    KochTrainer* Koch = nullptr;     // opened from "Üben"
     QMenu* MenuHelp = nullptr;
     int MenuHeight() const;
 
@@ -170,6 +173,7 @@ private:
     void createMenus();
     void addCodeMenu();
     void addCipherMenu();
+    void addPracticeMenu();
     void wireHandlers();
 
     // The cleaning and the ENIGMA preparation share their start and their

@@ -20,6 +20,8 @@
 #include "charts/CodeTables.h"
 #include "ciphers/CipherDialog.h"
 #include "ciphers/EnigmaWindow.h"
+#include "core/practice/koch_progress.h"
+#include "core/practice/practice_file.h"
 #include "core/codes/braille.h"
 #include "core/codes/code_table.h"
 #include "core/codes/decoders.h"
@@ -37,6 +39,7 @@
 #include "platform/PictureSource.h"
 #include "platform/SafeFile.h"
 #include "platform/WindowPlacement.h"
+#include "practice/KochTrainer.h"
 
 using lettrix::Text;
 using lettrix::TextView;
@@ -140,6 +143,10 @@ void TForm1::createMenus() {
     MenuCiphers->setObjectName(QStringLiteral("MenuCiphers"));
     addCipherMenu();
 
+    MenuPractice = MenuBar->addMenu(QStringLiteral("&\u00DCben"));
+    MenuPractice->setObjectName(QStringLiteral("MenuPractice"));
+    addPracticeMenu();
+
     MenuHelp = MenuBar->addMenu(QStringLiteral("&Hilfe"));
     MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
     AddAction(MenuHelp, "ActionTables", QStringLiteral("&Code-Tafeln"), [this] { ShowCodeTables(); });
@@ -148,7 +155,7 @@ void TForm1::createMenus() {
     MenuHelp->insertAction(MenuHelp->actions().constFirst(),
                            platform::AddHandbuchKey(this, QStringLiteral("erste-schritte.html")));
 
-    for (QMenu* menu : {MenuFile, MenuEdit, MenuCodes, MenuCiphers, MenuHelp})
+    for (QMenu* menu : {MenuFile, MenuEdit, MenuCodes, MenuCiphers, MenuPractice, MenuHelp})
         menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
     // The button that shows the menus a narrow bar has no room for.
     for (auto* button : MenuBar->findChildren<QAbstractButton*>())
@@ -444,5 +451,18 @@ void TForm1::addCipherMenu() {
         Memo1->setText(Memo2->text());
         fileLoaded_ = true;
         followInputPane();
+    });
+}
+
+// ---- Üben
+
+void TForm1::addPracticeMenu() {
+    // One entry per exercise, each opening its window beside the main window.
+    AddAction(MenuPractice, "ActionKoch", QStringLiteral("MORSE &h\u00F6ren lernen\u2026"), [this] {
+        if (Koch == nullptr)
+            Koch = new KochTrainer(lettrix::practice::PracticeFilePath(lettrix::practice::kKochProgressFile), this);
+        platform::ShowBeside(Koch, this);
+        Koch->raise();
+        Koch->activateWindow();
     });
 }

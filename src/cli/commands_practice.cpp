@@ -130,8 +130,9 @@ std::vector<Command> PracticeCommands() {
         "The groups fill the minutes asked for. The WAV file (16-bit mono PCM,\n"
         "44100 Hz) goes to FILE, whole or not at all; the text of the recording,\n"
         "the key, goes to standard output. The same seed gives the same lesson;\n"
-        "without --seed one is drawn and named on standard error. A value out of range is an error\n"
-        "(exit code 2) that names the range. The command reads no input.",
+        "without --seed one is drawn and named on standard error. A value out of\n"
+        "range is an error (exit code 2) that names the range. The command reads\n"
+        "no input.",
         {lesson, value("--minutes", "M", "length in minutes, 1 to 5 (default 1)"),
          value("--wpm", "W", "character speed in words per minute, 12 to 40 (default 20)"),
          value("--effective-wpm", "E", "effective speed (Farnsworth), 5 to W (default W)"),
