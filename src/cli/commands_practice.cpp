@@ -63,9 +63,11 @@ KochOptions ReadKochOptions(const Args& a) {
         o.seeded = true;
     }
     if (o.error.empty()) {
-        if (a.texts.count("--effective-wpm") != 0 && o.settings.effectiveWpm == 0) o.settings.effectiveWpm = -1;
-        if (const Text message = practice::CheckLessonSettings(o.settings); !message.empty())
-            o.error = Cp1252ToUtf8(message);
+        Text message = practice::CheckLessonSettings(o.settings);
+        // Given, the effective speed is one; 0 is no default here.
+        if (message.empty() && a.texts.count("--effective-wpm") != 0 && o.settings.effectiveWpm == 0)
+            message = practice::OutOfRange("Das effektive Tempo (WpM)", 0, practice::kMinEffectiveWpm, o.settings.wpm);
+        o.error = Cp1252ToUtf8(message);
     }
     return o;
 }

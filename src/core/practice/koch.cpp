@@ -11,7 +11,9 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-Text RangeMessage(TextView what, int value, int min, int max) {
+}  // namespace
+
+Text OutOfRange(TextView what, int value, int min, int max) {
     Text t(what);
     t += " muss zwischen ";
     t += DecimalText(static_cast<std::uint64_t>(min));
@@ -27,8 +29,6 @@ Text RangeMessage(TextView what, int value, int min, int max) {
     t += '.';
     return t;
 }
-
-}  // namespace
 
 TextView LessonCharacters(int lesson) {
     lesson = std::clamp(lesson, kFirstLesson, kLastLesson);
@@ -87,14 +87,14 @@ Text GroupGenerator::Group() {
 
 Text CheckLessonSettings(const LessonSettings& s) {
     if (s.lesson < kFirstLesson || s.lesson > kLastLesson)
-        return RangeMessage("Die Lektion", s.lesson, kFirstLesson, kLastLesson);
+        return OutOfRange("Die Lektion", s.lesson, kFirstLesson, kLastLesson);
     if (s.minutes < kMinMinutes || s.minutes > kMaxMinutes)
-        return RangeMessage("Die Dauer (Minuten)", s.minutes, kMinMinutes, kMaxMinutes);
-    if (s.wpm < kMinWpm || s.wpm > kMaxWpm) return RangeMessage("Das Tempo (WpM)", s.wpm, kMinWpm, kMaxWpm);
+        return OutOfRange("Die Dauer (Minuten)", s.minutes, kMinMinutes, kMaxMinutes);
+    if (s.wpm < kMinWpm || s.wpm > kMaxWpm) return OutOfRange("Das Tempo (WpM)", s.wpm, kMinWpm, kMaxWpm);
     if (s.effectiveWpm != 0 && (s.effectiveWpm < kMinEffectiveWpm || s.effectiveWpm > s.wpm))
-        return RangeMessage("Das effektive Tempo (WpM)", s.effectiveWpm, kMinEffectiveWpm, s.wpm);
+        return OutOfRange("Das effektive Tempo (WpM)", s.effectiveWpm, kMinEffectiveWpm, s.wpm);
     if (s.toneHz < sound::kMinToneHz || s.toneHz > sound::kMaxToneHz)
-        return RangeMessage("Die Tonh\xF6he (Hz)", s.toneHz, sound::kMinToneHz, sound::kMaxToneHz);
+        return OutOfRange("Die Tonh\xF6he (Hz)", s.toneHz, sound::kMinToneHz, sound::kMaxToneHz);
     return {};
 }
 
@@ -228,6 +228,7 @@ Score ScoreAnswer(TextView sentText, TextView typedText) {
         }
         ++sentIndex;
     }
+    score.columns = std::move(columns);
     score.sent = n;
     const std::size_t judged = n + score.extra;
     score.percent = judged == 0 ? 0 : static_cast<int>(score.right * 100 / judged);

@@ -104,6 +104,8 @@ struct LessonSettings {
 // A German message naming the first setting out of range (Windows-1252), or
 // empty when all can be used.
 Text CheckLessonSettings(const LessonSettings& settings);
+// "WHAT muss zwischen MIN und MAX liegen, nicht bei VALUE." (Windows-1252).
+Text OutOfRange(TextView what, int value, int min, int max);
 
 // The Morse sound settings of a lesson (Farnsworth when the effective speed
 // is below the character speed).
