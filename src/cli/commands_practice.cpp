@@ -118,29 +118,30 @@ std::vector<Command> PracticeCommands() {
     lesson.required = true;
     Option output = value("--output", "FILE", "write the WAV file to FILE");
     output.required = true;
-    Command koch{
-        "koch",
-        "write a Koch lesson for learning Morse by ear: a WAV file and its key",
-        "Writes a practice recording for learning Morse by ear after Koch: random\n"
-        "groups of five characters of the lesson, keyed at the full character speed\n"
-        "with ITU timing (dot 1 unit, dash 3, gaps 1 / 3 / 7; a unit lasts 1.2 /\n"
-        "wpm seconds). With an effective speed below it, only the gaps between\n"
-        "characters and groups are stretched (Farnsworth spacing, the ARRL formula).\n"
-        "Lesson 1 has the characters K and M, every lesson after it one more, in\n"
-        "this order:\n  " + OrderText() + "\n"
-        "The newest character of the lesson comes twice as often as each other one.\n"
-        "The groups fill the minutes asked for. The WAV file (16-bit mono PCM,\n"
-        "44100 Hz) goes to FILE, whole or not at all; the text of the recording,\n"
-        "the key, goes to standard output. The same seed gives the same lesson;\n"
-        "without --seed one is drawn and named on standard error. A value out of\n"
-        "range is an error (exit code 2) that names the range. The command reads\n"
-        "no input.",
-        {lesson, value("--minutes", "M", "length in minutes, 1 to 5 (default 1)"),
-         value("--wpm", "W", "character speed in words per minute, 12 to 40 (default 20)"),
-         value("--effective-wpm", "E", "effective speed (Farnsworth), 5 to W (default W)"),
-         value("--tone", "HZ", "tone frequency, 400 to 1000 (default 700)"),
-         value("--seed", "S", "the seed of the random groups, 0 or more"), output},
-        {}};
+    Command koch{"koch",
+                 "write a Koch lesson for learning Morse by ear: a WAV file and its key",
+                 "Writes a practice recording for learning Morse by ear after Koch: random\n"
+                 "groups of five characters of the lesson, keyed at the full character speed\n"
+                 "with ITU timing (dot 1 unit, dash 3, gaps 1 / 3 / 7; a unit lasts 1.2 /\n"
+                 "wpm seconds). With an effective speed below it, only the gaps between\n"
+                 "characters and groups are stretched (Farnsworth spacing, the ARRL formula).\n"
+                 "Lesson 1 has the characters K and M, every lesson after it one more, in\n"
+                 "this order:\n  " +
+                     OrderText() +
+                     "\n"
+                     "The newest character of the lesson comes twice as often as each other one.\n"
+                     "The groups fill the minutes asked for. The WAV file (16-bit mono PCM,\n"
+                     "44100 Hz) goes to FILE, whole or not at all; the text of the recording,\n"
+                     "the key, goes to standard output. The same seed gives the same lesson;\n"
+                     "without --seed one is drawn and named on standard error. A value out of\n"
+                     "range is an error (exit code 2) that names the range. The command reads\n"
+                     "no input.",
+                 {lesson, value("--minutes", "M", "length in minutes, 1 to 5 (default 1)"),
+                  value("--wpm", "W", "character speed in words per minute, 12 to 40 (default 20)"),
+                  value("--effective-wpm", "E", "effective speed (Farnsworth), 5 to W (default W)"),
+                  value("--tone", "HZ", "tone frequency, 400 to 1000 (default 700)"),
+                  value("--seed", "S", "the seed of the random groups, 0 or more"), output},
+                 {}};
     koch.checkOptions = CheckKochOptions;
     koch.write = WriteKochLesson;
     koch.readsInput = false;

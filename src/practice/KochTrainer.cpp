@@ -59,9 +59,7 @@ QString CharactersOf(int lesson) {
 
 QString LessonEntry(int lesson) {
     const TextView chars = practice::LessonCharacters(lesson);
-    return QStringLiteral("Lektion %1: %2 (neu: %3)")
-        .arg(lesson)
-        .arg(CharactersOf(lesson), Character(chars.back()));
+    return QStringLiteral("Lektion %1: %2 (neu: %3)").arg(lesson).arg(CharactersOf(lesson), Character(chars.back()));
 }
 
 QString Quoted(const QString& path) { return QStringLiteral("\u201E%1\u201C").arg(QFileInfo(path).fileName()); }
@@ -103,9 +101,9 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     Wpm = spin("Wpm", QStringLiteral("&Tempo (WpM):"), QStringLiteral("Tempo (WpM)"), practice::kMinWpm,
                practice::kMaxWpm, practice::kDefaultWpm);
     Wpm->setToolTip(QStringLiteral("Tempo jedes Zeichens in W\u00F6rtern pro Minute"));
-    EffectiveWpm = spin("EffectiveWpm", QStringLiteral("E&ffektives Tempo (WpM):"),
-                        QStringLiteral("Effektives Tempo (WpM)"), practice::kMinEffectiveWpm, practice::kDefaultWpm,
-                        practice::kDefaultWpm);
+    EffectiveWpm =
+        spin("EffectiveWpm", QStringLiteral("E&ffektives Tempo (WpM):"), QStringLiteral("Effektives Tempo (WpM)"),
+             practice::kMinEffectiveWpm, practice::kDefaultWpm, practice::kDefaultWpm);
     EffectiveWpm->setToolTip(
         QStringLiteral("Darunter werden nur die Pausen zwischen den Zeichen und Gruppen l\u00E4nger (Farnsworth)"));
     Tone = spin("Tone", QStringLiteral("T&onh\u00F6he (Hz):"), QStringLiteral("Tonh\u00F6he (Hz)"),
@@ -225,8 +223,8 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     updating_ = false;
     showLesson();
     showProgress();
-    Status->setText(note.isEmpty() ? QStringLiteral("\u201EStart\u201C spielt die Lektion; tippe mit, was du h\u00F6rst.")
-                                   : note);
+    Status->setText(
+        note.isEmpty() ? QStringLiteral("\u201EStart\u201C spielt die Lektion; tippe mit, was du h\u00F6rst.") : note);
     if (!note.isEmpty() && progressFile_) platform::MessageBoxWarning(note);
     resize(sizeHint().expandedTo(QSize(640, 600)));
 }
@@ -294,7 +292,8 @@ void KochTrainer::start() {
         StartButton->setAccessibleName(QStringLiteral("Anhalten"));
         for (QWidget* w : std::initializer_list<QWidget*>{Lesson, Wpm, EffectiveWpm, Tone, Minutes, SaveButton})
             w->setEnabled(false);
-        Status->setText(QStringLiteral("Die Lektion l\u00E4uft: tippe, was du h\u00F6rst; dann \u201EAuswerten\u201C."));
+        Status->setText(
+            QStringLiteral("Die Lektion l\u00E4uft: tippe, was du h\u00F6rst; dann \u201EAuswerten\u201C."));
     } else {
         Status->setText(QStringLiteral("Kein Ton: es ist kein Tonausgabeger\u00E4t verf\u00FCgbar. Du kannst trotzdem "
                                        "tippen, etwa zu einer gespeicherten \u00DCbungsaufnahme, und auswerten."));
@@ -312,7 +311,8 @@ void KochTrainer::playingChanged() {
 
 void KochTrainer::score() {
     if (lessonText_.empty()) {
-        platform::MessageBoxWarning(QStringLiteral("Es l\u00E4uft keine Lektion: zuerst \u201EStart\u201C dr\u00FCcken."));
+        platform::MessageBoxWarning(
+            QStringLiteral("Es l\u00E4uft keine Lektion: zuerst \u201EStart\u201C dr\u00FCcken."));
         return;
     }
     player_->stop();
@@ -371,10 +371,8 @@ void KochTrainer::showScore(const practice::Score& result) {
     html += QStringLiteral("</pre>");
     Result->setHtml(html);
 
-    QString summary = QStringLiteral("%1 % richtig: %2 von %3 Zeichen")
-                          .arg(result.percent)
-                          .arg(result.right)
-                          .arg(result.sent);
+    QString summary =
+        QStringLiteral("%1 % richtig: %2 von %3 Zeichen").arg(result.percent).arg(result.right).arg(result.sent);
     QStringList faults;
     if (result.wrong > 0) faults << QStringLiteral("%1 falsch").arg(result.wrong);
     if (result.missing > 0) faults << QStringLiteral("%1 ausgelassen").arg(result.missing);
@@ -385,8 +383,8 @@ void KochTrainer::showScore(const practice::Score& result) {
         QStringList missed;
         for (const practice::MissedCharacter& m : result.missedMost)
             missed << QStringLiteral("%1 (%2\u00D7)").arg(Character(m.character)).arg(m.misses);
-        summary += QStringLiteral(" Am h\u00E4ufigsten verfehlt: ") + missed.join(QStringLiteral(", ")) +
-                   QLatin1Char('.');
+        summary +=
+            QStringLiteral(" Am h\u00E4ufigsten verfehlt: ") + missed.join(QStringLiteral(", ")) + QLatin1Char('.');
     }
     if (result.passed() && sessionLesson_ < practice::kLastLesson)
         summary += QStringLiteral(" %1 % oder mehr: weiter mit \u201EN\u00E4chste Lektion\u201C (Lektion %2, neu: %3).")
@@ -449,10 +447,9 @@ void KochTrainer::resetProgress() {
 void KochTrainer::saveProgress() {
     if (!progressFile_) return;
     if (const int error = practice::SaveKochProgress(*progressFile_, progress_); error != 0)
-        platform::MessageBoxWarning(
-            QStringLiteral("Der Fortschritt kann nicht gespeichert werden: %1 (%2).")
-                .arg(platform::ToQString(practice::QuotedPath(*progressFile_)),
-                     platform::ToQString(lettrix::FileErrorReason(error))));
+        platform::MessageBoxWarning(QStringLiteral("Der Fortschritt kann nicht gespeichert werden: %1 (%2).")
+                                        .arg(platform::ToQString(practice::QuotedPath(*progressFile_)),
+                                             platform::ToQString(lettrix::FileErrorReason(error))));
 }
 
 void KochTrainer::saveRecording() {

@@ -127,9 +127,10 @@ void TestMenu::menuBarAboveTheLaidOutArea() {
     QCOMPARE(f.StatusBar1->pos(), QPoint(0, 864 + h));
     QStringList titles;
     for (QAction* a : f.MenuBar->actions()) titles << a->text();
-    QCOMPARE(titles, (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("C&odes"),
-                                  QStringLiteral("Chi&ffren"), QStringLiteral("&Hilfe")}));
-    for (QMenu* menu : {f.MenuFile, f.MenuEdit, f.MenuCodes, f.MenuCiphers, f.MenuHelp})
+    QCOMPARE(titles,
+             (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("C&odes"),
+                          QStringLiteral("Chi&ffren"), QStringLiteral("&\u00DCben"), QStringLiteral("&Hilfe")}));
+    for (QMenu* menu : {f.MenuFile, f.MenuEdit, f.MenuCodes, f.MenuCiphers, f.MenuPractice, f.MenuHelp})
         QVERIFY(!menu->accessibleName().isEmpty());
 }
 

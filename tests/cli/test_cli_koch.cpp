@@ -157,7 +157,8 @@ TEST(CliKoch, SameSeedSameLessonOfTheLessonsCharactersOnly) {
 
 TEST(CliKoch, RecordingHasItuTimingAndSoundsAsItsKey) {
     const std::string path = TempPath("itu.wav");
-    const CliRun run = Cli({"koch", "--lesson", "43", "--seed", "5", "--wpm", "24", "--tone", "800", "--output", path}, "");
+    const CliRun run =
+        Cli({"koch", "--lesson", "43", "--seed", "5", "--wpm", "24", "--tone", "800", "--output", path}, "");
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string wav = ReadFile(path);
     EXPECT_EQ(static_cast<unsigned char>(wav[24]) | static_cast<unsigned char>(wav[25]) << 8, 44100);
@@ -190,8 +191,8 @@ TEST(CliKoch, RecordingHasItuTimingAndSoundsAsItsKey) {
 
 TEST(CliKoch, FarnsworthStretchesOnlyTheGapsBetweenCharactersAndGroups) {
     const std::string path = TempPath("farnsworth.wav");
-    const CliRun run = Cli(
-        {"koch", "--lesson", "20", "--seed", "8", "--wpm", "20", "--effective-wpm", "10", "--output", path}, "");
+    const CliRun run =
+        Cli({"koch", "--lesson", "20", "--seed", "8", "--wpm", "20", "--effective-wpm", "10", "--output", path}, "");
     ASSERT_EQ(run.code, 0) << run.err;
     const Heard heard = Hear(Runs(Samples(ReadFile(path))), 1.2 / 20 * 44100, 44100);
     EXPECT_EQ(Cp1252ToUtf8(heard.text), run.out.substr(0, run.out.size() - 1));
@@ -221,9 +222,13 @@ TEST(CliKoch, ValuesOutOfRangeAreRefusedInGermanNamingTheRange) {
          "Das effektive Tempo (WpM) muss zwischen 5 und 15 liegen, nicht bei 16."},
         {{"--lesson", "3", "--effective-wpm", "0"},
          "Das effektive Tempo (WpM) muss zwischen 5 und 20 liegen, nicht bei 0."},
-        {{"--lesson", "3", "--tone", "1001"}, "Die Tonh\xC3\xB6he (Hz) muss zwischen 400 und 1000 liegen, nicht bei 1001."},
-        {{"--lesson", "drei"}, "Die Lektion muss eine ganze Zahl sein, nicht \xE2\x80\x9E" "drei\xE2\x80\x9C (--lesson)."},
-        {{"--lesson", "3", "--seed", "-1"}, "Der Startwert muss eine ganze Zahl ab 0 sein, nicht \xE2\x80\x9E-1\xE2\x80\x9C (--seed)."},
+        {{"--lesson", "3", "--tone", "1001"},
+         "Die Tonh\xC3\xB6he (Hz) muss zwischen 400 und 1000 liegen, nicht bei 1001."},
+        {{"--lesson", "drei"},
+         "Die Lektion muss eine ganze Zahl sein, nicht \xE2\x80\x9E"
+         "drei\xE2\x80\x9C (--lesson)."},
+        {{"--lesson", "3", "--seed", "-1"},
+         "Der Startwert muss eine ganze Zahl ab 0 sein, nicht \xE2\x80\x9E-1\xE2\x80\x9C (--seed)."},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"koch"};
@@ -235,6 +240,6 @@ TEST(CliKoch, ValuesOutOfRangeAreRefusedInGermanNamingTheRange) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(std::ifstream(path).good());
-    EXPECT_EQ(Cli({"koch", "--lesson", "3"}, "").code, 2);                                // no --output
+    EXPECT_EQ(Cli({"koch", "--lesson", "3"}, "").code, 2);                                 // no --output
     EXPECT_EQ(Cli({"koch", "--lesson", "3", "--output", path, "input.txt"}, "").code, 2);  // no input file
 }

@@ -148,12 +148,12 @@ TEST(KochScore, AlignsInsertionsAndOmissionsSoThatOneSlipCostsOneCharacter) {
     };
     const Case cases[] = {
         {"KMKMK", "KMKMK", 5, 0, 0, 0, 100},
-        {"KMKMK", "k m k m k", 5, 0, 0, 0, 100},       // small letters, spaces of no matter
+        {"KMKMK", "k m k m k", 5, 0, 0, 0, 100},            // small letters, spaces of no matter
         {"\xC4\xD6\xDC", "\xE4\xF6\xFC", 3, 0, 0, 0, 100},  // small umlauts
         {"KMKMK", "KMRMK", 4, 1, 0, 0, 80},
-        {"KMRSU AKMRS", "KMSUA KMRS", 9, 0, 1, 0, 90},  // R left out early: the rest is right
+        {"KMRSU AKMRS", "KMSUA KMRS", 9, 0, 1, 0, 90},     // R left out early: the rest is right
         {"KMRSU AKMRS", "KMRRSU AKMRS", 10, 0, 0, 1, 90},  // one R too many
-        {"KMRSU AKMRS", "KMRSUAK", 7, 0, 3, 0, 70},      // stopped early
+        {"KMRSU AKMRS", "KMRSUAK", 7, 0, 3, 0, 70},        // stopped early
         {"KMRSU AKMRS", "XKMRSU AKMRS", 10, 0, 0, 1, 90},
         {"KMKMK", "", 0, 0, 5, 0, 0},
         {"", "KM", 0, 0, 0, 2, 0},
@@ -172,9 +172,8 @@ TEST(KochScore, AlignsInsertionsAndOmissionsSoThatOneSlipCostsOneCharacter) {
 
 TEST(KochScore, ColumnsGroupsAndTheCharactersMissedMost) {
     const Score s = ScoreAnswer("KMK RRS", "KK RXS");
-    const std::vector<Column> expected = {{'K', 'K', Mark::Right},   {'M', '\0', Mark::Missing},
-                                          {'K', 'K', Mark::Right},   {'R', 'R', Mark::Right},
-                                          {'R', 'X', Mark::Wrong},   {'S', 'S', Mark::Right}};
+    const std::vector<Column> expected = {{'K', 'K', Mark::Right}, {'M', '\0', Mark::Missing}, {'K', 'K', Mark::Right},
+                                          {'R', 'R', Mark::Right}, {'R', 'X', Mark::Wrong},    {'S', 'S', Mark::Right}};
     ASSERT_EQ(s.columns.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(s.columns[i].sent, expected[i].sent) << i;
@@ -258,7 +257,10 @@ TEST(KochProgress, DamagedOrMissingFileStartsAfreshWithANote) {
         const LoadedKochProgress loaded = LoadKochProgress(path);
         EXPECT_EQ(loaded.progress.lesson, 1) << damaged;
         EXPECT_TRUE(loaded.progress.sessions.empty());
-        EXPECT_NE(loaded.note.find("besch\xE4" "digt"), Text::npos) << damaged;
+        EXPECT_NE(loaded.note.find("besch\xE4"
+                                   "digt"),
+                  Text::npos)
+            << damaged;
         EXPECT_NE(loaded.note.find(kKochProgressFile), Text::npos);
     }
     // A folder in its place cannot be read: a note too.
@@ -289,7 +291,7 @@ TEST(KochProgress, SavedWholeOrNotAtAllInAFolderMadeForIt) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(ReadAll(path), first);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(path.parent_path()), std::filesystem::directory_iterator()),
+        1);
 }

@@ -37,10 +37,10 @@ TextView LessonCharacters(int lesson) {
 
 char LearnerCase(char c) {
     switch (Byte(c)) {
-    case 0xE4: return '\xC4';
-    case 0xF6: return '\xD6';
-    case 0xFC: return '\xDC';
-    default: return UpCase(c);
+        case 0xE4: return '\xC4';
+        case 0xF6: return '\xD6';
+        case 0xFC: return '\xDC';
+        default: return UpCase(c);
     }
 }
 
@@ -211,10 +211,10 @@ Score ScoreAnswer(TextView sentText, TextView typedText) {
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const Column& c = columns[k];
         switch (c.mark) {
-        case Mark::Right: ++score.right; break;
-        case Mark::Wrong: ++score.wrong; break;
-        case Mark::Missing: ++score.missing; break;
-        case Mark::Extra: ++score.extra; break;
+            case Mark::Right: ++score.right; break;
+            case Mark::Wrong: ++score.wrong; break;
+            case Mark::Missing: ++score.missing; break;
+            case Mark::Extra: ++score.extra; break;
         }
         if (c.sent == '\0') continue;
         Tally& tally = score.tallies[Byte(c.sent)];
@@ -234,8 +234,7 @@ Score ScoreAnswer(TextView sentText, TextView typedText) {
     score.percent = judged == 0 ? 0 : static_cast<int>(score.right * 100 / judged);
 
     for (std::size_t b = 0; b < score.tallies.size(); ++b)
-        if (score.tallies[b].misses > 0)
-            score.missedMost.push_back({static_cast<char>(b), score.tallies[b].misses});
+        if (score.tallies[b].misses > 0) score.missedMost.push_back({static_cast<char>(b), score.tallies[b].misses});
     auto order = [](char c) { return LessonOf(c) == 0 ? 1000 + Byte(c) : static_cast<int>(kKochOrder.find(c)); };
     std::sort(score.missedMost.begin(), score.missedMost.end(),
               [&](const MissedCharacter& a, const MissedCharacter& b) {

@@ -142,7 +142,7 @@ struct Score {
     std::vector<Column> columns;
     // The columns after which a word (group) of the sent text ends, rising.
     std::vector<std::size_t> groupEnds;
-    std::size_t sent = 0;                // characters sent
+    std::size_t sent = 0;  // characters sent
     std::size_t right = 0;
     std::size_t wrong = 0;
     std::size_t missing = 0;

@@ -45,8 +45,8 @@ bool IsDate(std::string_view word) {
 void KochProgress::Record(int practised, const Score& score, const std::string& date) {
     for (std::size_t b = 0; b < tallies.size(); ++b) {
         const auto add = [](std::uint32_t& to, std::uint32_t n) {
-            to = n > std::numeric_limits<std::uint32_t>::max() - to ? std::numeric_limits<std::uint32_t>::max()
-                                                                    : to + n;
+            to =
+                n > std::numeric_limits<std::uint32_t>::max() - to ? std::numeric_limits<std::uint32_t>::max() : to + n;
         };
         add(tallies[b].hits, score.tallies[b].hits);
         add(tallies[b].misses, score.tallies[b].misses);
@@ -129,19 +129,25 @@ LoadedKochProgress LoadKochProgress(const std::filesystem::path& path) {
     LoadedKochProgress loaded;
     const PracticeFileText file = ReadPracticeFile(path);
     switch (file.state) {
-    case PracticeFileText::State::Missing: break;
-    case PracticeFileText::State::Unreadable:
-        loaded.note = "Der \xDC" "bungsstand " + QuotedPath(path) + " kann nicht gelesen werden (" +
-                      FileErrorReason(file.error) + "). Es geht mit Lektion 1 neu los.";
-        break;
-    case PracticeFileText::State::Read:
-        if (std::optional<KochProgress> p = ParseKochProgress(file.bytes))
-            loaded.progress = std::move(*p);
-        else
-            loaded.note = "Der \xDC" "bungsstand " + QuotedPath(path) +
-                          " ist besch\xE4" "digt und wurde nicht gelesen. Es geht mit Lektion 1 neu los; "
-                          "beim n\xE4" "chsten Speichern wird die Datei ersetzt.";
-        break;
+        case PracticeFileText::State::Missing: break;
+        case PracticeFileText::State::Unreadable:
+            loaded.note = "Der \xDC"
+                          "bungsstand " +
+                          QuotedPath(path) + " kann nicht gelesen werden (" + FileErrorReason(file.error) +
+                          "). Es geht mit Lektion 1 neu los.";
+            break;
+        case PracticeFileText::State::Read:
+            if (std::optional<KochProgress> p = ParseKochProgress(file.bytes))
+                loaded.progress = std::move(*p);
+            else
+                loaded.note = "Der \xDC"
+                              "bungsstand " +
+                              QuotedPath(path) +
+                              " ist besch\xE4"
+                              "digt und wurde nicht gelesen. Es geht mit Lektion 1 neu los; "
+                              "beim n\xE4"
+                              "chsten Speichern wird die Datei ersetzt.";
+            break;
     }
     return loaded;
 }
