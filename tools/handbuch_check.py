@@ -28,6 +28,7 @@ TOPICS = [
     ("arbeitsblaetter", ["arbeitsblatt-dialog.png", "arbeitsblatt.png"]),
     ("code-tafeln", ["code-tafeln.png"]),
     ("chiffren", ["enigma-maschine.png", "chiffren-dialog.png"]),
+    ("ueben", ["koch-trainer.png"]),
     ("lettrix-cli", ["cli-arbeitsblatt.png"]),
     ("tastatur", ["tastatur.png"]),
 ]

@@ -250,16 +250,24 @@ void KochTrainer::showLesson() {
 void KochTrainer::showProgress() {
     QString text = QStringLiteral("Erreicht: Lektion %1").arg(progress_.lesson);
     if (!progress_.started.empty())
-        text += QStringLiteral(", ge\u00FCbt seit %1, zuletzt am %2, %3 Sitzungen")
-                    .arg(QString::fromStdString(progress_.started), QString::fromStdString(progress_.last))
-                    .arg(progress_.sessions.size());
+        text +=
+            QStringLiteral(", ge\u00FCbt seit %1, zuletzt am %2, %3")
+                .arg(QString::fromStdString(progress_.started), QString::fromStdString(progress_.last),
+                     progress_.sessions.size() == 1 ? QStringLiteral("1 Sitzung")
+                                                    : QStringLiteral("%1 Sitzungen").arg(progress_.sessions.size()));
     ProgressLabel->setText(text + QLatin1Char('.'));
 }
 
 void KochTrainer::settingsChanged() {
     if (updating_) return;
-    // The effective speed is at most the character speed.
+    // The effective speed is at most the character speed, and follows it
+    // while it is the same (no Farnsworth spacing).
+    const bool following = EffectiveWpm->value() == followedWpm_;
+    updating_ = true;
     EffectiveWpm->setMaximum(Wpm->value());
+    if (following) EffectiveWpm->setValue(Wpm->value());
+    updating_ = false;
+    followedWpm_ = Wpm->value();
     showLesson();
     // A session of other settings is another session.
     lessonText_.clear();
@@ -268,7 +276,7 @@ void KochTrainer::settingsChanged() {
 
 void KochTrainer::newSession() {
     practice::LessonSettings s = settings();
-    s.seed = QRandomGenerator::global()->generate64();
+    s.seed = seed_ ? (*seed_)++ : QRandomGenerator::global()->generate64();
     lessonText_ = practice::LessonText(s, &progress_.tallies);
     sessionLesson_ = s.lesson;
     Typed->clear();

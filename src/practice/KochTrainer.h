@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -55,6 +56,11 @@ public:
     const lettrix::Text& lessonText() const { return lessonText_; }
     MorsePlayer* player() const { return player_; }
 
+    // The sessions from now on drawn from this seed, one after the other
+    // (the same lessons every time, as for the Handbuch's pictures); without
+    // it each session is a new random one.
+    void useSeed(std::uint64_t seed) { seed_ = seed; }
+
     // The settings the controls show (the seed is the session's).
     lettrix::practice::LessonSettings settings() const;
 
@@ -84,4 +90,6 @@ private:
     int sessionLesson_ = 0;  // the lesson of lessonText_
     MorsePlayer* player_ = nullptr;
     bool updating_ = false;
+    std::optional<std::uint64_t> seed_;
+    int followedWpm_ = lettrix::practice::kDefaultWpm;  // the character speed the effective one last followed
 };

@@ -16,6 +16,7 @@
 #include "ciphers/CipherDialog.h"
 #include "ciphers/EnigmaWindow.h"
 #include "platform/Handbuch.h"
+#include "practice/KochTrainer.h"
 #include "sheets/SheetDialogs.h"
 #include "sound/MorseEar.h"
 #include "sound/MorseSoundDialog.h"
@@ -57,10 +58,10 @@ private:
     QTemporaryDir dir_;
 };
 
-const QStringList kPages{QStringLiteral("index.html"),          QStringLiteral("erste-schritte.html"),
-                         QStringLiteral("pictavo.html"),        QStringLiteral("code-tafeln.html"),
-                         QStringLiteral("chiffren.html"),       QStringLiteral("morse.html"),
-                         QStringLiteral("arbeitsblaetter.html")};
+const QStringList kPages{QStringLiteral("index.html"),           QStringLiteral("erste-schritte.html"),
+                         QStringLiteral("pictavo.html"),         QStringLiteral("code-tafeln.html"),
+                         QStringLiteral("chiffren.html"),        QStringLiteral("morse.html"),
+                         QStringLiteral("arbeitsblaetter.html"), QStringLiteral("ueben.html")};
 
 // F1 in a shown, active window.
 void PressF1(QWidget* window) {
@@ -123,6 +124,9 @@ private slots:
         QTest::newRow("MORSE mithoeren") << OpenWindow([](AppFixture& a) -> QWidget* {
             return new MorseListenDialog(a.form1.get());
         }) << QStringLiteral("morse.html");
+        QTest::newRow("MORSE hoeren lernen")
+            << OpenWindow([](AppFixture& a) -> QWidget* { return new KochTrainer(std::nullopt, a.form1.get()); })
+            << QStringLiteral("ueben.html");
     }
     void f1OpensThePageOfTheWindow() {
         QFETCH(OpenWindow, open);

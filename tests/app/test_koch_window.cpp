@@ -130,8 +130,11 @@ void TestKochWindow::typedAnswerScoredWithoutSoundDevice() {
     std::size_t letters = 0;
     for (const char c : sent) letters += c != ' ' ? 1 : 0;
     const int percent = static_cast<int>((letters - 2) * 100 / letters);
-    QVERIFY(koch->Summary->text().startsWith(
-        QStringLiteral("%1 % richtig: %2 von %3 Zeichen (1 falsch, 1 ausgelassen).").arg(percent).arg(letters - 2).arg(letters)));
+    QVERIFY(
+        koch->Summary->text().startsWith(QStringLiteral("%1 % richtig: %2 von %3 Zeichen (1 falsch, 1 ausgelassen).")
+                                             .arg(percent)
+                                             .arg(letters - 2)
+                                             .arg(letters)));
     QVERIFY(koch->Summary->text().contains(QStringLiteral("Am h\u00E4ufigsten verfehlt:")));
     // Right and wrong in colour and by a sign.
     const QString result = koch->Result->toHtml();
@@ -143,10 +146,8 @@ void TestKochWindow::typedAnswerScoredWithoutSoundDevice() {
     QVERIFY(koch->NextButton->isEnabled());
     const QByteArray progress = app.progress();
     QVERIFY2(progress.contains("lektion 1\n"), progress.constData());
-    QVERIFY(progress.contains(QStringLiteral("sitzung %1 1 %2\n")
-                                  .arg(QDate::currentDate().toString(Qt::ISODate))
-                                  .arg(percent)
-                                  .toLatin1()));
+    QVERIFY(progress.contains(
+        QStringLiteral("sitzung %1 1 %2\n").arg(QDate::currentDate().toString(Qt::ISODate)).arg(percent).toLatin1()));
 
     // A button's letter clicks it as the mouse does, a moment later.
     QTest::keyClick(koch->windowHandle(), Qt::Key_N, Qt::AltModifier);
@@ -169,6 +170,9 @@ void TestKochWindow::playsAndSavesTheRecordingWithItsKey() {
     QCOMPARE(koch->StartButton->text(), QStringLiteral("&Anhalten"));
     QVERIFY(!koch->Lesson->isEnabled() && !koch->Wpm->isEnabled() && !koch->SaveButton->isEnabled());
     QCOMPARE(koch->player()->settings().wpm, 25);
+    // The effective speed followed: no Farnsworth spacing unless set below.
+    QCOMPARE(koch->EffectiveWpm->value(), 25);
+    QCOMPARE(koch->player()->settings().farnsworthWpm, 0);
     QTest::keyClick(koch->windowHandle(), Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(!koch->player()->playing());
     QCOMPARE(koch->StartButton->text(), QStringLiteral("&Start"));
