@@ -57,9 +57,9 @@ QString CharactersOf(int lesson) {
     return list.join(QLatin1Char(' '));
 }
 
+// "Lektion 3 (neu: S)"; the window shows the characters beside the list.
 QString LessonEntry(int lesson) {
-    const TextView chars = practice::LessonCharacters(lesson);
-    return QStringLiteral("Lektion %1: %2 (neu: %3)").arg(lesson).arg(CharactersOf(lesson), Character(chars.back()));
+    return QStringLiteral("Lektion %1 (neu: %2)").arg(lesson).arg(Character(practice::LessonCharacters(lesson).back()));
 }
 
 QString Quoted(const QString& path) { return QStringLiteral("\u201E%1\u201C").arg(QFileInfo(path).fileName()); }
@@ -83,7 +83,6 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     form->addRow(QStringLiteral("&Lektion:"), Lesson);
     Characters = new QLabel(this);
     Characters->setObjectName(QStringLiteral("Characters"));
-    Characters->setAccessibleName(QStringLiteral("Zeichen der Lektion"));
     Characters->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     form->addRow(QStringLiteral("Zeichen:"), Characters);
 
@@ -124,9 +123,10 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     startRow->addWidget(SaveButton);
     startRow->addStretch();
     layout->addLayout(startRow);
+    // The labels that tell something are read by their text: no name of
+    // their own, which a screen reader would read instead.
     Status = new QLabel(this);
     Status->setObjectName(QStringLiteral("Status"));
-    Status->setAccessibleName(QStringLiteral("Hinweis"));
     Status->setWordWrap(true);
     layout->addWidget(Status);
 
@@ -147,7 +147,6 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     layout->addWidget(Typed);
     TypedCount = new QLabel(QStringLiteral("0 Zeichen getippt"), this);
     TypedCount->setObjectName(QStringLiteral("TypedCount"));
-    TypedCount->setAccessibleName(QStringLiteral("Zeichen getippt"));
     layout->addWidget(TypedCount);
 
     auto* scoreRow = new QHBoxLayout;
@@ -174,7 +173,6 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
 
     Summary = new QLabel(this);
     Summary->setObjectName(QStringLiteral("Summary"));
-    Summary->setAccessibleName(QStringLiteral("Ergebnis"));
     Summary->setWordWrap(true);
     Summary->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     layout->addWidget(Summary);
@@ -185,7 +183,6 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     layout->addWidget(Result, 1);
     ProgressLabel = new QLabel(this);
     ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
-    ProgressLabel->setAccessibleName(QStringLiteral("Fortschritt"));
     layout->addWidget(ProgressLabel);
 
     player_ = new MorsePlayer(this, [this] { return lessonText_; });
@@ -478,7 +475,8 @@ void KochTrainer::saveRecording() {
     // The key beside it: the same name with ".txt".
     const QFileInfo info(path);
     const QString keyPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".txt"));
-    const std::string key = "MORSE h\xC3\xB6ren lernen, " + LessonEntry(sessionLesson_).toStdString() + "\n" +
+    const std::string key = "MORSE h\xC3\xB6ren lernen, " + LessonEntry(sessionLesson_).toStdString() + ": " +
+                            CharactersOf(sessionLesson_).toStdString() + "\n" +
                             QStringLiteral("Tempo %1 WpM, effektiv %2 WpM, Ton %3 Hz\n\n")
                                 .arg(s.wpm)
                                 .arg(s.effectiveWpm)

@@ -10,10 +10,10 @@ trap 'rm -rf "$work"' EXIT
 fail=0
 
 slugs=(erste-schritte bereinigen enigma-bloecke polybius buchstabiertafeln fernschreib-codes ascii-binaer-dezimal
-       morse braille pictavo arbeitsblaetter code-tafeln chiffren lettrix-cli tastatur)
+       morse braille pictavo arbeitsblaetter code-tafeln chiffren ueben lettrix-cli tastatur)
 shots=(hauptfenster bereinigen enigma-stil polybius buchstabieren fernschreib ascii-binaer morse-text morse-ton
        morse-mithoeren braille pictavo arbeitsblatt-dialog arbeitsblatt code-tafeln enigma-maschine chiffren-dialog
-       cli-arbeitsblatt tastatur)
+       koch-trainer cli-arbeitsblatt tastatur)
 good=$work/good
 mkdir -p "$good/bilder"
 cp "$source/docs/handbuch/handbuch.adoc" "$good/"
