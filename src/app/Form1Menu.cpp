@@ -60,6 +60,18 @@ QAction* AddAction(QMenu* menu, const char* name, const QString& caption, std::f
 
 QString Quoted(const QString& path) { return QStringLiteral("\u201E%1\u201C").arg(QFileInfo(path).fileName()); }
 
+// An entry that opens a window of the owner's: made by `make` the first time,
+// then shown beside the owner, in front, with the keys.
+template <typename Window, typename Make>
+void AddWindowEntry(QMenu* menu, const char* name, const QString& caption, QWidget* owner, Window*& window, Make make) {
+    AddAction(menu, name, caption, [owner, &window, make] {
+        if (window == nullptr) window = make();
+        platform::ShowBeside(window, owner);
+        window->raise();
+        window->activateWindow();
+    });
+}
+
 }  // namespace
 
 int TForm1::MenuHeight() const { return MenuBar != nullptr ? MenuBar->height() : 0; }
@@ -457,12 +469,8 @@ void TForm1::addCipherMenu() {
 // ---- Üben
 
 void TForm1::addPracticeMenu() {
-    // One entry per exercise, each opening its window beside the main window.
-    AddAction(MenuPractice, "ActionKoch", QStringLiteral("MORSE &h\u00F6ren lernen\u2026"), [this] {
-        if (Koch == nullptr)
-            Koch = new KochTrainer(lettrix::practice::PracticeFilePath(lettrix::practice::kKochProgressFile), this);
-        platform::ShowBeside(Koch, this);
-        Koch->raise();
-        Koch->activateWindow();
+    // One line per exercise.
+    AddWindowEntry(MenuPractice, "ActionKoch", QStringLiteral("MORSE &h\u00F6ren lernen\u2026"), this, Koch, [this] {
+        return new KochTrainer(lettrix::practice::PracticeFilePath(lettrix::practice::kKochProgressFile), this);
     });
 }

@@ -116,12 +116,12 @@ std::optional<KochProgress> ParseKochProgress(std::string_view bytes) {
             if (!ParseNumber(w[2], kFirstLesson, kLastLesson, s.lesson) || !ParseNumber(w[3], 0, 100, s.percent))
                 return std::nullopt;
             p.sessions.push_back(std::move(s));
-            if (p.sessions.size() > kKeptSessions) p.sessions.erase(p.sessions.begin());
         } else {
             return std::nullopt;
         }
     }
     if (!headed || !lessonRead) return std::nullopt;
+    if (p.sessions.size() > kKeptSessions) p.sessions.erase(p.sessions.begin(), p.sessions.end() - kKeptSessions);
     return p;
 }
 
