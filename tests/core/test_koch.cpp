@@ -36,7 +36,7 @@ void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
 
 // A fresh folder per test.
 std::filesystem::path Folder(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("lettrix-koch-" + name);
+    std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("lettrix-koch-" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
