@@ -44,8 +44,9 @@ const QString kRightColour = QStringLiteral("#006400");
 const QString kWrongColour = QStringLiteral("#b00000");
 const QString kRightSign = QStringLiteral("\u2713");
 const QString kWrongSign = QStringLiteral("\u2717");
-// Columns of the result per line, about ten groups.
-constexpr std::size_t kColumnsPerLine = 60;
+// Columns of the result per line: six groups, more when characters were
+// typed in excess.
+constexpr std::size_t kColumnsPerLine = 30;
 
 QString Character(char c) { return platform::ToQString(TextView(&c, 1)); }
 
@@ -83,7 +84,7 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     form->addRow(QStringLiteral("&Lektion:"), Lesson);
     Characters = new QLabel(this);
     Characters->setObjectName(QStringLiteral("Characters"));
-    Characters->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    Characters->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(QStringLiteral("Zeichen:"), Characters);
 
     auto spin = [this, form](const char* name, const QString& label, const QString& accessible, int min, int max,
@@ -142,7 +143,7 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     typedFont.setPointSize(12);
     typedFont.setCapitalization(QFont::AllUppercase);
     Typed->setFont(typedFont);
-    Typed->setMinimumHeight(80);
+    Typed->setMinimumHeight(60);
     typedLabel->setBuddy(Typed);
     layout->addWidget(Typed);
     TypedCount = new QLabel(QStringLiteral("0 Zeichen getippt"), this);
@@ -179,7 +180,8 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     Result = new QTextBrowser(this);
     Result->setObjectName(QStringLiteral("Result"));
     Result->setAccessibleName(QStringLiteral("Gesendet und getippt"));
-    Result->setMinimumHeight(150);
+    Result->setMinimumHeight(130);
+    Result->setMinimumWidth(560);
     layout->addWidget(Result, 1);
     ProgressLabel = new QLabel(this);
     ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
@@ -223,7 +225,6 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     Status->setText(
         note.isEmpty() ? QStringLiteral("\u201EStart\u201C spielt die Lektion; tippe mit, was du h\u00F6rst.") : note);
     if (!note.isEmpty() && progressFile_) platform::MessageBoxWarning(note);
-    resize(sizeHint().expandedTo(QSize(640, 600)));
 }
 
 KochTrainer::~KochTrainer() = default;

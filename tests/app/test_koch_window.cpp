@@ -108,6 +108,24 @@ void TestKochWindow::typedAnswerScoredWithoutSoundDevice() {
     QCOMPARE(koch->Characters->text(), QStringLiteral("K M \u2013 neu: M"));
     QVERIFY(app.warnings.messages.isEmpty());  // a first start: no note
 
+    // Tab visits every control once and comes back; each has a name.
+    koch->Lesson->setFocus();
+    QList<QWidget*> visited;
+    for (QWidget* w = koch->Lesson; visited.size() < 40;) {
+        visited << w;
+        const auto* label = qobject_cast<QLabel*>(w);
+        QVERIFY2(!w->accessibleName().isEmpty() || (label != nullptr && !label->text().isEmpty()),
+                 qPrintable(w->objectName()));
+        QTest::keyClick(w, Qt::Key_Tab);
+        w = QApplication::focusWidget();
+        if (w == koch->Lesson) break;
+    }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(koch->Lesson));
+    for (QWidget* w : std::initializer_list<QWidget*>{koch->Wpm, koch->EffectiveWpm, koch->Tone, koch->Minutes,
+                                                      koch->StartButton, koch->SaveButton, koch->Typed,
+                                                      koch->ScoreButton, koch->ResetButton, koch->Result})
+        QVERIFY2(visited.count(w) == 1, qPrintable(w->objectName()));
+
     koch->StartButton->setFocus();
     QTest::keyClick(koch->StartButton, Qt::Key_Space);
     QCOMPARE(app.warnings.messages.size(), 1);
