@@ -209,10 +209,11 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     connect(scoreKeyPad, &QShortcut::activated, this, [this] { platform::RunGuarded([this] { score(); }); });
 
     QString note;
+    QString loadNote;  // a damaged or unreadable file: told in a box as well
     if (progressFile_) {
         practice::LoadedKochProgress loaded = practice::LoadKochProgress(*progressFile_);
         progress_ = std::move(loaded.progress);
-        note = platform::ToQString(loaded.note);
+        note = loadNote = platform::ToQString(loaded.note);
     } else {
         note = QStringLiteral("Es gibt keinen Ordner f\u00FCr Benutzerdaten (HOME ist nicht gesetzt): der "
                               "Fortschritt wird nicht gespeichert.");
@@ -222,9 +223,13 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     updating_ = false;
     showLesson();
     showProgress();
-    Status->setText(
-        note.isEmpty() ? QStringLiteral("\u201EStart\u201C spielt die Lektion; tippe mit, was du h\u00F6rst.") : note);
-    if (!note.isEmpty() && progressFile_) platform::MessageBoxWarning(note);
+    // A first start is greeted; a file that could not be read is told.
+    if (note.isEmpty() && progress_.sessions.empty() && progress_.lesson == practice::kFirstLesson)
+        note = QStringLiteral("Willkommen! Es beginnt mit Lektion 1, den Zeichen K und M.");
+    else if (note.isEmpty())
+        note = QStringLiteral("Weiter mit Lektion %1.").arg(progress_.lesson);
+    Status->setText(note + QStringLiteral(" \u201EStart\u201C spielt die Lektion; tippe mit, was du h\u00F6rst."));
+    if (!loadNote.isEmpty()) platform::MessageBoxWarning(loadNote);
 }
 
 KochTrainer::~KochTrainer() = default;

@@ -106,7 +106,8 @@ void TestKochWindow::typedAnswerScoredWithoutSoundDevice() {
     QVERIFY(koch != nullptr);
     QCOMPARE(koch->Lesson->currentIndex(), 0);
     QCOMPARE(koch->Characters->text(), QStringLiteral("K M \u2013 neu: M"));
-    QVERIFY(app.warnings.messages.isEmpty());  // a first start: no note
+    QVERIFY(app.warnings.messages.isEmpty());  // a first start: a greeting, no warning
+    QVERIFY(koch->Status->text().startsWith(QStringLiteral("Willkommen!")));
 
     // Tab visits every control once and comes back; each has a name.
     koch->Lesson->setFocus();
