@@ -144,6 +144,7 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     typedFont.setCapitalization(QFont::AllUppercase);
     Typed->setFont(typedFont);
     Typed->setMinimumHeight(60);
+    Typed->setMaximumHeight(110);  // the result below takes what room there is
     typedLabel->setBuddy(Typed);
     layout->addWidget(Typed);
     TypedCount = new QLabel(QStringLiteral("0 Zeichen getippt"), this);

@@ -403,6 +403,7 @@ void OtherWindowShots() {
             typed[20] = typed[20] == u'k' ? u'r' : u'k';
             TypeKeys(koch->Typed, typed);
             Program::click(koch->ScoreButton);
+            koch->resize(700, 760);
             Grab(koch, "koch-trainer.png");
         }
         platform::SetAudioOutputFactory(old);
