@@ -28,7 +28,7 @@ TOPICS = [
     ("arbeitsblaetter", ["arbeitsblatt-dialog.png", "arbeitsblatt.png"]),
     ("code-tafeln", ["code-tafeln.png"]),
     ("chiffren", ["enigma-maschine.png", "chiffren-dialog.png"]),
-    ("ueben", ["ueben-geben.png", "ueben-quiz.png"]),
+    ("ueben", ["koch-trainer.png", "ueben-geben.png", "ueben-quiz.png"]),
     ("lettrix-cli", ["cli-arbeitsblatt.png"]),
     ("tastatur", ["tastatur.png"]),
 ]

@@ -10,8 +10,10 @@ convert the edited text; that "Braille-Schrift" after a flag "Code eintragen"
 shows "Pictavo" for Braille, ready for "Code eintragen"; and that a text of
 70,000 characters reads back through the bus exactly, offsets included, and
 is the text the program converts; and that a short text set after a long
-one reads back as set, and is what "Text zu Binär-Code" converts. Exit 0 when everything was found and the
-results are right."""
+one reads back as set, and is what "Text zu Binär-Code" converts. Last it
+opens "Üben" → "MORSE hören lernen…", finds every control of the Koch
+trainer by its name, starts a lesson, types an answer and reads the score.
+Exit 0 when everything was found and the results are right."""
 import sys
 import time
 
@@ -188,6 +190,101 @@ def short_text_after_long(app, pane):
     return (reader.getText(0, -1), listing, count) == ("Q", "01010001 ", "1")
 
 
+def window_named(app, title):
+    for i in range(app.childCount):
+        window = app.getChildAtIndex(i)
+        if window is not None and window.name == title:
+            return window
+    return None
+
+
+def unnamed_controls(acc, found):
+    """Controls without a name for the screen reader, below `acc`."""
+    roles = {"push button", "combo box", "spin button", "text", "check box", "radio button"}
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is None:
+            continue
+        if child.getRoleName() in roles and not child.name:
+            found.append(child.getRoleName())
+        unnamed_controls(child, found)
+    return found
+
+
+def dismiss_warning(app):
+    """Presses OK in a warning box ("Achtung"), if one is shown."""
+    box = window_named(app, "Achtung")
+    if box is not None:
+        ok = find(box, "OK", "push button")
+        if ok is not None:
+            ok.queryAction().doAction(0)
+            time.sleep(0.5)
+
+
+def koch_trainer(app, pane):
+    """"MORSE hören lernen": every control named; a typed answer scored."""
+    entry = find(app, "MORSE hören lernen…", "menu item")
+    if entry is None:
+        print("not found: the menu entry \"MORSE hören lernen…\"")
+        return False
+    entry.queryAction().doAction(0)
+    time.sleep(1)
+    window = window_named(app, "MORSE hören lernen")
+    if window is None:
+        print("the window \"MORSE hören lernen\" is not shown")
+        return False
+    # A list box reads as the entry chosen: "Lektion 1 (neu: M)".
+    wanted = [
+        ("Lektion 1 (neu: M)", "combo box"),
+        ("Tempo (WpM)", "spin button"),
+        ("Effektives Tempo (WpM)", "spin button"),
+        ("Tonhöhe (Hz)", "spin button"),
+        ("Dauer (Minuten)", "spin button"),
+        ("Start", "push button"),
+        ("Übungsaufnahme speichern", "push button"),
+        ("Deine Eingabe", "text"),
+        ("Auswerten", "push button"),
+        ("Nächste Lektion", "push button"),
+        ("Fortschritt zurücksetzen", "push button"),
+        ("Schließen", "push button"),
+    ]
+    missing = [w for w in wanted if find(window, *w) is None]
+    unnamed = unnamed_controls(window, [])
+    print(f"Koch trainer: missing {missing}, unnamed {unnamed}")
+    if missing or unnamed:
+        def listing(acc, depth):
+            for i in range(acc.childCount):
+                child = acc.getChildAtIndex(i)
+                if child is not None:
+                    print("  " * depth + f"{child.getRoleName()}: {child.name!r}")
+                    listing(child, depth + 1)
+        listing(window, 1)
+        return False
+    if not press(window, "Start"):
+        return False
+    dismiss_warning(app)  # no sound device
+    if find(window, "Anhalten", "push button") is not None and not press(window, "Anhalten"):
+        return False
+    find(window, "Deine Eingabe", "text").queryEditableText().setTextContents("km")
+    if not press(window, "Auswerten"):
+        return False
+    labels = []
+
+    def texts(acc):
+        for i in range(acc.childCount):
+            child = acc.getChildAtIndex(i)
+            if child is None:
+                continue
+            if child.getRoleName() == "label":
+                labels.append(child.name)
+            texts(child)
+
+    texts(window)
+    scored = [label for label in labels if "% richtig:" in label]
+    print(f"score: {scored}")
+    return len(scored) == 1
+
+
 def main():
     desktop = pyatspi.Registry.getDesktop(0)
     app = None
@@ -253,7 +350,8 @@ def main():
     if tuple(selection) != (0, 8):
         return 1
 
-    for check in (edited_text_is_converted, braille_after_flags, long_text_reads_back, short_text_after_long):
+    for check in (edited_text_is_converted, braille_after_flags, long_text_reads_back, short_text_after_long,
+                  koch_trainer):
         if not check(app, pane):
             print(f"failed: {check.__name__}")
             return 1

@@ -15,7 +15,10 @@ export DISPLAY=:${LETTRIX_CHECK_DISPLAY:-97}
 Xvfb "$DISPLAY" -screen 0 1600x1000x24 >/dev/null 2>&1 &
 xvfb=$!
 eval "$(dbus-launch --sh-syntax)"
-trap 'kill "$app" "$xvfb" "$DBUS_SESSION_BUS_PID" 2>/dev/null || true' EXIT
+# The Koch trainer keeps its progress here, not in the user's own folder.
+XDG_DATA_HOME=$(mktemp -d)
+export XDG_DATA_HOME
+trap 'kill "$app" "$xvfb" "$DBUS_SESSION_BUS_PID" 2>/dev/null || true; rm -rf "$XDG_DATA_HOME"' EXIT
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 sleep 1
 (cd "$build/pictures" 2>/dev/null || cd "$build"; QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$root/$build/lettrix") >/dev/null 2>&1 &

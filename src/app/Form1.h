@@ -20,6 +20,11 @@ class QMenuBar;
 class TForm2;
 class TCodeTables;
 class EnigmaWindow;
+class KochTrainer;
+namespace practice {
+class SendingPracticeWindow;
+class SignQuizWindow;
+}  // namespace practice
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -97,6 +102,9 @@ public:
     QMenu* MenuCiphers = nullptr;    // "Chiffren"
     EnigmaWindow* Enigma = nullptr;  // opened from "Chiffren"
     QMenu* MenuPractice = nullptr;   // "Üben"
+    KochTrainer* Koch = nullptr;     // opened from "Üben"
+    practice::SendingPracticeWindow* Sending = nullptr;
+    practice::SignQuizWindow* Quiz = nullptr;
     QMenu* MenuHelp = nullptr;
     int MenuHeight() const;
 
@@ -171,7 +179,7 @@ private:
     void createMenus();
     void addCodeMenu();
     void addCipherMenu();
-    void addPracticeMenu();  // Form1Practice.cpp
+    void addPracticeMenu();
     void wireHandlers();
 
     // The cleaning and the ENIGMA preparation share their start and their

@@ -29,6 +29,9 @@
 #include "core/cp1252.h"
 #include "core/file_writer.h"
 #include "core/messages.h"
+#include "core/practice/koch_progress.h"
+#include "core/practice/practice_file.h"
+#include "core/practice/sign_quiz.h"
 #include "core/text_file.h"
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
@@ -37,6 +40,9 @@
 #include "platform/PictureSource.h"
 #include "platform/SafeFile.h"
 #include "platform/WindowPlacement.h"
+#include "practice/KochTrainer.h"
+#include "practice/SendingPractice.h"
+#include "practice/SignQuiz.h"
 
 using lettrix::Text;
 using lettrix::TextView;
@@ -56,6 +62,18 @@ QAction* AddAction(QMenu* menu, const char* name, const QString& caption, std::f
 }
 
 QString Quoted(const QString& path) { return QStringLiteral("\u201E%1\u201C").arg(QFileInfo(path).fileName()); }
+
+// An entry that opens a window of the owner's: made by `make` the first time,
+// then shown beside the owner, in front, with the keys.
+template <typename Window, typename Make>
+void AddWindowEntry(QMenu* menu, const char* name, const QString& caption, QWidget* owner, Window*& window, Make make) {
+    AddAction(menu, name, caption, [owner, &window, make] {
+        if (window == nullptr) window = make();
+        platform::ShowBeside(window, owner);
+        window->raise();
+        window->activateWindow();
+    });
+}
 
 }  // namespace
 
@@ -448,5 +466,19 @@ void TForm1::addCipherMenu() {
         Memo1->setText(Memo2->text());
         fileLoaded_ = true;
         followInputPane();
+    });
+}
+
+// ---- Üben
+
+void TForm1::addPracticeMenu() {
+    // One line per exercise.
+    AddWindowEntry(MenuPractice, "ActionKoch", QStringLiteral("MORSE &h\u00F6ren lernen\u2026"), this, Koch, [this] {
+        return new KochTrainer(lettrix::practice::PracticeFilePath(lettrix::practice::kKochProgressFile), this);
+    });
+    AddWindowEntry(MenuPractice, "ActionSendingPractice", QStringLiteral("MORSE &geben \u00FCben\u2026"), this,
+                   Sending, [this] { return new practice::SendingPracticeWindow(this); });
+    AddWindowEntry(MenuPractice, "ActionSignQuiz", QStringLiteral("&Zeichen-Quiz\u2026"), this, Quiz, [this] {
+        return new practice::SignQuizWindow(lettrix::practice::PracticeFilePath(lettrix::practice::kQuizFileName), this);
     });
 }

@@ -22,7 +22,7 @@ constexpr const char* kUsage = "usage: lettrix-cli COMMAND [OPTIONS] [FILE]";
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> all = [] {
         std::vector<Command> v;
-        for (auto part : {PrepCommands, CodeCommands, CipherCommands, GraphicCommands, SoundCommands})
+        for (auto part : {PrepCommands, CodeCommands, CipherCommands, GraphicCommands, SoundCommands, PracticeCommands})
             for (auto& c : part()) v.push_back(std::move(c));
         return v;
     }();
@@ -79,7 +79,7 @@ void PrintCommandHelp(const Command& c, std::ostream& out) {
         std::string part = o.name + (o.valueName.empty() ? "" : " " + o.valueName);
         out << (o.required ? " " + part : " [" + part + "]");
     }
-    out << " [--raw] [FILE]\n\n" << c.summary << "\n";
+    out << (c.readsInput ? " [--raw] [FILE]\n\n" : " [--raw]\n\n") << c.summary << "\n";
     if (!c.description.empty()) out << "\n" << c.description << "\n";
     out << "\nOptions:\n";
     for (const auto& o : c.options) {
@@ -161,6 +161,7 @@ bool ParseArguments(const Command& command, const std::vector<std::string>& argv
                                      .append("'")};
             args.values[name] = value;
         } else {
+            if (!command.readsInput) throw UsageError{"'" + command.name + "' reads no input file, not '" + a + "'"};
             if (file) throw UsageError{"more than one input file given"};
             file = a;
         }

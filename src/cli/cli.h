@@ -111,6 +111,9 @@ struct Command {
     // of `run` when set; a negative return leaves the input, unread, to the
     // usual conversion (a command that writes itself for some options only).
     std::function<int(const Args&, Input&, Output&, std::ostream& err)> write = {};
+    // False for a command that makes its result from its options alone: it
+    // takes no FILE.
+    bool readsInput = true;
 };
 
 // The commands of each part of the program, in the order --help lists them.
@@ -119,6 +122,7 @@ std::vector<Command> CodeCommands();
 std::vector<Command> CipherCommands();
 std::vector<Command> GraphicCommands();
 std::vector<Command> SoundCommands();
+std::vector<Command> PracticeCommands();
 
 // The start of every line lettrix-cli writes to standard error for a
 // command: "lettrix-cli COMMAND: ".

@@ -156,6 +156,7 @@ void MorsePlayer::finished() {
     output_->deleteLater();
     output_ = nullptr;
     play_->setText(kPlay);
+    emit stopped();
 }
 
 void MorsePlayer::editSettings() {

@@ -51,6 +51,10 @@ public:
     // What "Probe" plays: the test signal of radio operators.
     static constexpr const char* kSample = "VVV";
 
+signals:
+    // The sound has ended: played to its end, stopped, or the device failed.
+    void stopped();
+
 private:
     void finished();
     // Plays `text` at `settings`, stopping what plays; false, with the

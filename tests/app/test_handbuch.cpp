@@ -18,6 +18,7 @@
 #include "platform/Handbuch.h"
 #include "practice/SendingPractice.h"
 #include "practice/SignQuiz.h"
+#include "practice/KochTrainer.h"
 #include "sheets/SheetDialogs.h"
 #include "sound/MorseEar.h"
 #include "sound/MorseSoundDialog.h"
@@ -131,6 +132,9 @@ private slots:
         QTest::newRow("Zeichen-Quiz") << OpenWindow([](AppFixture& a) -> QWidget* {
             return new practice::SignQuizWindow(std::nullopt, a.form1.get());
         }) << QStringLiteral("ueben.html");
+        QTest::newRow("MORSE hoeren lernen")
+            << OpenWindow([](AppFixture& a) -> QWidget* { return new KochTrainer(std::nullopt, a.form1.get()); })
+            << QStringLiteral("ueben.html");
     }
     void f1OpensThePageOfTheWindow() {
         QFETCH(OpenWindow, open);

@@ -216,12 +216,13 @@ TEST(CliIo, TextModeWritesEveryLineBreakAsLfAndKeepsItsCount) {
         {{"picture-names", "--family", "4"}},
         {{"morse-listen"}},  // reads the sound of the text (below)
     };
-    // Every command is among them (morse-sound writes a WAV file, no text).
+    // Every command is among them (morse-sound writes a WAV file, no text;
+    // koch reads no input).
     const CliRun overview = Cli({"--help"}, "");
     std::istringstream listing(overview.out.substr(overview.out.find("Commands:\n") + 10));
     for (std::string line; std::getline(listing, line) && !line.empty();) {
         const std::string command = line.substr(2, line.find(' ', 2) - 2);
-        if (command == "morse-sound") continue;
+        if (command == "morse-sound" || command == "koch") continue;
         EXPECT_TRUE(std::any_of(variants.begin(), variants.end(), [&](const Variant& v) {
             return v.args[0] == command;
         })) << command;

@@ -13,7 +13,7 @@ slugs=(erste-schritte bereinigen enigma-bloecke polybius buchstabiertafeln ferns
        morse braille pictavo arbeitsblaetter code-tafeln chiffren ueben lettrix-cli tastatur)
 shots=(hauptfenster bereinigen enigma-stil polybius buchstabieren fernschreib ascii-binaer morse-text morse-ton
        morse-mithoeren braille pictavo arbeitsblatt-dialog arbeitsblatt code-tafeln enigma-maschine chiffren-dialog
-       ueben-geben ueben-quiz cli-arbeitsblatt tastatur)
+       koch-trainer ueben-geben ueben-quiz cli-arbeitsblatt tastatur)
 good=$work/good
 mkdir -p "$good/bilder"
 cp "$source/docs/handbuch/handbuch.adoc" "$good/"

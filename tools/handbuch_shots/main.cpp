@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -41,6 +43,7 @@
 #include "platform/PictureSource.h"
 #include "platform/ProgramIcon.h"
 #include "platform/Translations.h"
+#include "practice/KochTrainer.h"
 #include "practice/SendingPractice.h"
 #include "practice/SignQuiz.h"
 #include "sheets/SheetDialogs.h"
@@ -184,6 +187,17 @@ private:
         s.sampleRate = kRate;
         return lettrix::sound::MorseSoundSamples(text, s);
     }
+};
+
+// A sound device that has played the whole sound at once.
+class PlayedOutput : public platform::AudioOutput {
+public:
+    int open() override { return 44100; }
+    void play(platform::SampleSource) override {
+        QTimer::singleShot(0, this, [this] { emit finished(); });
+    }
+    void stop() override {}
+    bool playing() const override { return false; }
 };
 
 void MainWindowShots() {
@@ -366,6 +380,36 @@ void OtherWindowShots() {
             ear->close();
         }
         platform::SetAudioInputFactory(old);
+    }
+    {
+        // The Koch trainer after a session of lesson 5 with two slips, its
+        // progress kept in a folder of its own.
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        const platform::AudioOutputFactory old =
+            platform::SetAudioOutputFactory([] { return std::make_unique<PlayedOutput>(); });
+        Program p;
+        p.trigger("ActionKoch");
+        KochTrainer* koch = p.form1->Koch;
+        if (koch == nullptr) {
+            Fail("no Koch trainer");
+        } else {
+            koch->activateWindow();
+            if (!QTest::qWaitForWindowActive(koch)) Fail("the Koch trainer did not become active");
+            koch->Lesson->setCurrentIndex(4);
+            koch->useSeed(5);
+            Program::click(koch->StartButton);
+            Settle();
+            QString typed = QString::fromLatin1(koch->lessonText().c_str()).toLower();
+            typed.remove(8, 1);
+            typed[20] = typed[20] == u'k' ? u'r' : u'k';
+            TypeKeys(koch->Typed, typed);
+            Program::click(koch->ScoreButton);
+            koch->resize(700, 760);
+            Grab(koch, "koch-trainer.png");
+        }
+        platform::SetAudioOutputFactory(old);
+        qunsetenv("XDG_DATA_HOME");
     }
 }
 
