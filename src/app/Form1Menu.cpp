@@ -476,9 +476,10 @@ void TForm1::addPracticeMenu() {
     AddWindowEntry(MenuPractice, "ActionKoch", QStringLiteral("MORSE &h\u00F6ren lernen\u2026"), this, Koch, [this] {
         return new KochTrainer(lettrix::practice::PracticeFilePath(lettrix::practice::kKochProgressFile), this);
     });
-    AddWindowEntry(MenuPractice, "ActionSendingPractice", QStringLiteral("MORSE &geben \u00FCben\u2026"), this,
-                   Sending, [this] { return new practice::SendingPracticeWindow(this); });
+    AddWindowEntry(MenuPractice, "ActionSendingPractice", QStringLiteral("MORSE &geben \u00FCben\u2026"), this, Sending,
+                   [this] { return new practice::SendingPracticeWindow(this); });
     AddWindowEntry(MenuPractice, "ActionSignQuiz", QStringLiteral("&Zeichen-Quiz\u2026"), this, Quiz, [this] {
-        return new practice::SignQuizWindow(lettrix::practice::PracticeFilePath(lettrix::practice::kQuizFileName), this);
+        return new practice::SignQuizWindow(lettrix::practice::PracticeFilePath(lettrix::practice::kQuizFileName),
+                                            this);
     });
 }
