@@ -52,16 +52,14 @@ TEST(KochLessons, StartWithKMAndAddOneCharacterEachUpToTheUmlauts) {
         EXPECT_EQ(chars.substr(0, chars.size() - 1), LessonCharacters(lesson - 1));
         EXPECT_EQ(LessonOf(chars.back()), lesson);
     }
-    // Every letter, digit and mark of the course once, each with a sign,
-    // letters first, then digits, marks, umlauts.
+    // Every letter, digit and mark of the course once, each with a sign:
+    // the usual Koch order of forty, then = and the umlauts.
     const TextView all = LessonCharacters(kLastLesson);
     EXPECT_EQ(std::set<char>(all.begin(), all.end()).size(), all.size());
     EXPECT_EQ(all.size(), 26u + 10 + 5 + 3);
     const Text expected = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?/=\xC4\xD6\xDC";
     EXPECT_EQ(std::set<char>(all.begin(), all.end()), std::set<char>(expected.begin(), expected.end()));
-    EXPECT_TRUE(std::all_of(all.begin(), all.begin() + 26, [](char c) { return c >= 'A' && c <= 'Z'; }));
-    EXPECT_TRUE(std::all_of(all.begin() + 26, all.begin() + 36, [](char c) { return c >= '0' && c <= '9'; }));
-    EXPECT_EQ(all.substr(36), ".,?/=\xC4\xD6\xDC");
+    EXPECT_EQ(all, "KMRSUAPTLOWI.NJEF0Y,VG5/Q9ZH38B?427C1D6X=\xC4\xD6\xDC");
     for (const char c : all) EXPECT_FALSE(MorseSign(c).empty()) << c;
     EXPECT_EQ(LessonOf('K'), 1);
     EXPECT_EQ(LessonOf('m'), 1);

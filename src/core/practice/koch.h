@@ -18,10 +18,11 @@
 
 namespace lettrix::practice {
 
-// The order the characters are learned in (Windows-1252): the letters, in
-// an order that puts characters of similar sound apart and short ones
-// early, then the digits, the marks . , ? / = and the German umlauts.
-inline constexpr TextView kKochOrder = "KMRSUAPTLOWINJEFYVGQZHBCDX0598342716.,?/=\xC4\xD6\xDC";
+// The order the characters are learned in (Windows-1252): the order most
+// Koch courses for radio amateurs use (forty characters: letters, digits
+// and the marks . , / ? mixed, similar sounds apart), then the mark = and
+// the German umlauts.
+inline constexpr TextView kKochOrder = "KMRSUAPTLOWI.NJEF0Y,VG5/Q9ZH38B?427C1D6X=\xC4\xD6\xDC";
 
 inline constexpr int kFirstLesson = 1;
 // Lesson 1 has two characters, each further one adds one.
