@@ -14,6 +14,7 @@
 #include "graphic/Form2.h"
 #include "picture_folder.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/ProgramIcon.h"
 
 // Looks a child up by its object name; a missing one fails the running test
@@ -26,6 +27,13 @@
     Type* const var = (parent)->findChild<Type*>(name); \
     QVERIFY2((var) != nullptr, qPrintable(QStringLiteral("no " #Type " named \"%1\"").arg(name)))
 // NOLINTEND(bugprone-macro-parentheses)
+
+// Answers the file dialogs with a fixed path.
+struct FixedChooser : platform::FileChooser {
+    QString path;
+    QString openFile(QWidget*, const QString&, const QString&) override { return path; }
+    QString saveFile(QWidget*, const QString&, const QString&) override { return path; }
+};
 
 struct Recorder : platform::Presenter {
     QStringList messages;

@@ -47,12 +47,6 @@ private:
     platform::SampleSource source_;
 };
 
-struct FixedChooser : platform::FileChooser {
-    QString path;
-    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString&) override { return path; }
-};
-
 // The program's windows with the data folder in a temporary folder.
 class KochFixture : public AppFixture {
 public:

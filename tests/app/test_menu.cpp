@@ -36,13 +36,6 @@ namespace {
 
 QByteArray B(const Text& text) { return QByteArray::fromStdString(text); }
 
-// Answers the file dialogs with a fixed path.
-struct FixedChooser : platform::FileChooser {
-    QString path;
-    QString openFile(QWidget*, const QString&, const QString&) override { return path; }
-    QString saveFile(QWidget*, const QString&, const QString&) override { return path; }
-};
-
 class MenuFixture : public AppFixture {
 public:
     explicit MenuFixture(Folder folder = Folder::Placeholder) : AppFixture(folder) {

@@ -62,12 +62,6 @@ private:
     platform::SampleSink sink_;
 };
 
-struct OpenChooser : platform::FileChooser {
-    QString path;
-    QString openFile(QWidget*, const QString&, const QString&) override { return path; }
-    QString saveFile(QWidget*, const QString&, const QString&) override { return {}; }
-};
-
 std::vector<float> Keyed(TextView text, int rate, int wpm = 20, int tone = 700) {
     sound::MorseSoundSettings s;
     s.wpm = wpm;
@@ -102,7 +96,7 @@ public:
     }
 
     StubInput* input = nullptr;
-    OpenChooser chooser;
+    FixedChooser chooser;
     QAction* read = nullptr;
     QAction* listen = nullptr;
     MorseEar* ear = nullptr;

@@ -90,13 +90,6 @@ private:
     platform::SampleSource source_;
 };
 
-// Answers the save dialog with a fixed path.
-struct FixedChooser : platform::FileChooser {
-    QString path;
-    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString&) override { return path; }
-};
-
 std::vector<std::int16_t> Expected(TextView text, sound::MorseSoundSettings s, std::size_t count) {
     std::vector<std::int16_t> out(count);
     sound::MorseSoundGenerator g(text, s);

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "core/codes/morse.h"
 #include "core/file_writer.h"
 #include "core/graphic/signal_tables.h"
+#include "core/practice/practice_file.h"
 
 namespace lettrix::practice {
 namespace {
@@ -160,27 +160,15 @@ bool QuizStatistics::Parse(TextView text) {
 
 LoadResult LoadQuizStatistics(const std::filesystem::path& file, QuizStatistics& statistics) {
     statistics = QuizStatistics();
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) return LoadResult::Missing;
-    std::ifstream in(file, std::ios::binary);
-    // A file of the statistics is a few kilobytes; one far larger is no such file.
-    constexpr std::size_t kLargest = 1 << 20;
-    Text bytes;
-    char buffer[4096];
-    while (in && bytes.size() <= kLargest) {
-        in.read(buffer, sizeof buffer);
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    }
-    if (!in.eof() || bytes.size() > kLargest) return LoadResult::Damaged;
-    return statistics.Parse(bytes) ? LoadResult::Loaded : LoadResult::Damaged;
+    const PracticeFileText read = ReadPracticeFile(file);
+    if (read.state == PracticeFileText::State::Missing) return LoadResult::Missing;
+    if (read.state == PracticeFileText::State::Unreadable) return LoadResult::Damaged;
+    return statistics.Parse(read.bytes) ? LoadResult::Loaded : LoadResult::Damaged;
 }
 
 Text SaveQuizStatistics(const std::filesystem::path& file, const QuizStatistics& statistics) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    FileWriter writer(file.string());
-    if (writer.Open() && writer.Write(statistics.Serialize()) && writer.Commit()) return Text();
-    return FileErrorReason(writer.error());
+    const int error = WritePracticeFile(file, statistics.Serialize());
+    return error == 0 ? Text() : FileErrorReason(error);
 }
 
 QuizRound::QuizRound(const QuizSettings& settings, QuizStatistics& statistics)
