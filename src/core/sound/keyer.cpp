@@ -39,7 +39,9 @@ constexpr double kTuneShare = 0.5;      // of the offset a mark shows
 constexpr double kMostDetune = 40;      // Hz from the tone the search found
 constexpr double kSteadyTurn = 0.5;     // of the tone's level squared, on average
 constexpr double kLeastTurns = 8;
-constexpr double kHold = 0.25;           // dots a change must hold
+// Dots a change must hold: longer while the speed is still a guess.
+constexpr double kHold = 0.18;
+constexpr double kFirstHold = 0.25;
 constexpr double kLevelMark = 0.5;       // dots of a mark's level, after its rise, show the tone's level ...
 constexpr double kMarkLevelShare = 0.5;  // ... and moves it so far towards its peak
 constexpr double kEvenPlateau = 0.5;     // its lowest level at least so much of its mean
@@ -181,7 +183,8 @@ void Keyer::Envelope(double e, LetterReader& reader, Text& out) {
     // Until the reader has measured the hand, the filter stays made for a
     // fast one: a speed only hinted (or guessed) too slow would smear it.
     const double unit = reader.Runs() >= kMeasuredRuns ? reader.Unit() : std::min(reader.Unit(), kGuessedUnit);
-    const auto hold = std::max<std::size_t>(2, static_cast<std::size_t>(kHold * unit * envelopeRate_));
+    const double holdShare = reader.Runs() >= kMeasuredRuns ? kHold : kFirstHold;
+    const auto hold = std::max<std::size_t>(2, static_cast<std::size_t>(holdShare * unit * envelopeRate_));
     // Noise makes the level dither about the point at an edge: the edge is
     // put halfway between where the dithering began and where the new state
     // held, so that marks come out neither shorter nor longer for it.

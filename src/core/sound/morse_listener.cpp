@@ -30,6 +30,7 @@ constexpr int kStillHeard = 8;
 constexpr double kSeenWithinDb = 3;
 constexpr double kSeenFor = 0.5;       // seconds
 constexpr double kMarkSink = 0.1;      // dB a second
+constexpr double kHeardWithinDb = 25;  // of the level its marks reached: deeper is another tone's skirt
 constexpr double kHeardFor = 1.5;      // seconds: the pauses between words of a slow Farnsworth hand
 constexpr double kQuietFor = 20.0;     // seconds after which a station's reading ends
 constexpr double kRelevelAfter = 3.0;  // seconds without marks while the tone is keyed
@@ -221,7 +222,8 @@ struct MorseListener::State {
         std::erase_if(candidates, [](const Candidate& c) { return !c.now || c.seen >= kConfirmations; });
         for (Station& s : stations) {
             if (!s.keyer) continue;
-            s.heard = static_cast<std::uint16_t>((s.heard << 1) | (search.StillKeyed(s.toneHz) ? 1 : 0));
+            s.heard = static_cast<std::uint16_t>((s.heard << 1) |
+                                                 (search.StillKeyed(s.toneHz, s.markDb - kHeardWithinDb) ? 1 : 0));
             if (std::popcount(s.heard) >= kStillHeard) s.lastHeard = now;
             s.keyer->setQuiet(Seconds(now - s.lastHeard) > kHeardFor && Seconds(now - s.lastSeen) > kSeenFor);
         }

@@ -266,10 +266,10 @@ void ToneSearch::Evaluate() {
     }
 }
 
-bool ToneSearch::StillKeyed(double hz) const {
+bool ToneSearch::StillKeyed(double hz, double leastDb) const {
     const auto k = static_cast<std::size_t>(std::lround(hz / binHz_));
     for (std::size_t j = k - 1; j <= k + 1; ++j)
-        if (j >= lowBand_ && j <= highBand_ && bands_[j].loosely) return true;
+        if (j >= lowBand_ && j <= highBand_ && bands_[j].loosely && bands_[j].markLevel >= leastDb) return true;
     return false;
 }
 

@@ -53,8 +53,10 @@ public:
     const std::vector<KeyedTone>& keyed() const { return keyed_; }
     // Whether a tone already found at `hz` still shows keying, by a looser
     // measure than finding a new one: enough for a weak station, hardly
-    // ever met by noise for long.
-    bool StillKeyed(double hz) const;
+    // ever met by noise for long; its marks at `leastDb` at least (dB
+    // relative to a full-scale sine), not the skirt of a louder tone
+    // keyed beside it.
+    bool StillKeyed(double hz, double leastDb) const;
     // The level of the last three rows at `hz` (the highest of its band and
     // the neighbours), dB relative to a full-scale sine.
     double LevelAt(double hz) const;
