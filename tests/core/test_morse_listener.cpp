@@ -344,6 +344,22 @@ TEST(MorseListener, HearsNothingWhereNoMorseIs) {
     }
 }
 
+// A tone a few hertz from a harmonic of the mains hum, which lifts the
+// pauses in its band, is still found and read (two clips where it was not
+// found at all).
+TEST(MorseListener, FindsATonePastAHumHarmonic) {
+    const auto& conditions = test_clips::RadioConditions();
+    const auto hum = std::find_if(conditions.begin(), conditions.end(),
+                                  [](const test_clips::Condition& c) { return std::string_view(c.name) == "hum"; });
+    ASSERT_NE(hum, conditions.end());
+    for (const int index : {37, 49}) {
+        const test_clips::RadioClip clip =
+            test_clips::MakeRadioClip(*hum, 500 + static_cast<std::uint32_t>(index), index);
+        const Heard h = Listen(clip.wav);
+        EXPECT_GT(test_clips::ClipCharactersRight(clip, h.text), 0.6) << "clip " << index << ": " << h.text;
+    }
+}
+
 // The WAV reader: the same samples whatever the pieces, stereo averaged,
 // unknown chunks passed over; each problem named.
 TEST(WavReader, TakesFilesApart) {

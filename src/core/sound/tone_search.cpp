@@ -22,6 +22,10 @@ constexpr std::size_t kEvaluateRows = 8;
 // which noise never reaches.
 constexpr double kLeastSplit = 0.70;  // share of the spread the split explains
 constexpr double kLeastDistance = 8;  // dB between the heaps
+// Or heaps nearer together (a tone over a hum harmonic in its band, which
+// lifts the pauses) that are split more cleanly than noise splits.
+constexpr double kCleanSplit = 0.76;
+constexpr double kNearDistance = 6.5;
 // A tone found stays keyed by looser measures, which noise meets in a
 // band one evaluation in thirty and Morse 9 dB under the noise nearly always.
 constexpr double kLooseSplit = 0.66;
@@ -219,8 +223,10 @@ void ToneSearch::Evaluate() {
         if (now.explained > 0) b.split = now.at;
         b.markLevel = b.peak + now.upper;
         b.clear = now.explained >= kClearSplit && now.distance >= kClearDistance;
-        b.keyed = rows_ >= b.steadyUntil && now.explained >= kLeastSplit && now.distance >= kLeastDistance && shared &&
-                  b.marks >= kLeastMarks && b.markLevel >= kQuietestDb;
+        b.keyed = rows_ >= b.steadyUntil &&
+                  ((now.explained >= kLeastSplit && now.distance >= kLeastDistance) ||
+                   (now.explained >= kCleanSplit && now.distance >= kNearDistance)) &&
+                  shared && b.marks >= kLeastMarks && b.markLevel >= kQuietestDb;
         const Split held = Divide(b.held);
         b.loosely = held.explained >= kLooseSplit && held.distance >= kLooseDistance && held.share >= kLeastShare &&
                     held.share <= 1 - kLeastShare && b.marks >= kLooseMarks;
