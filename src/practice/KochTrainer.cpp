@@ -330,7 +330,6 @@ void KochTrainer::score() {
     player_->stop();
     const practice::Score result = practice::ScoreAnswer(lessonText_, platform::FromQString(Typed->toPlainText()));
     showScore(result);
-    progress_.lesson = std::max(progress_.lesson, sessionLesson_);
     progress_.Record(sessionLesson_, result, practice::Today());
     saveProgress();
     NextButton->setEnabled(result.passed() && sessionLesson_ < practice::kLastLesson);
@@ -412,7 +411,8 @@ void KochTrainer::showScore(const practice::Score& result) {
 }
 
 void KochTrainer::nextLesson() {
-    if (!progress_.Advance()) return;
+    // The lesson after the one passed; a lesson reached beyond it stays.
+    progress_.Advance(sessionLesson_);
     saveProgress();
     updating_ = true;
     Lesson->setCurrentIndex(progress_.lesson - practice::kFirstLesson);

@@ -153,6 +153,9 @@ TEST(KochScore, AlignsInsertionsAndOmissionsSoThatOneSlipCostsOneCharacter) {
         {"KMRSU AKMRS", "KMRRSU AKMRS", 10, 0, 0, 1, 90},  // one R too many
         {"KMRSU AKMRS", "KMRSUAK", 7, 0, 3, 0, 70},        // stopped early
         {"KMRSU AKMRS", "XKMRSU AKMRS", 10, 0, 0, 1, 90},
+        // The groups typed tell which group was meant: one short, the next
+        // one too many, the last not typed at all.
+        {"KKMMM MMMKM KMMKK KMKMK", "kkmm mmmkmx kmmkk", 14, 0, 6, 1, 66},
         {"KMKMK", "", 0, 0, 5, 0, 0},
         {"", "KM", 0, 0, 0, 2, 0},
         {"", "", 0, 0, 0, 0, 0},
@@ -166,6 +169,20 @@ TEST(KochScore, AlignsInsertionsAndOmissionsSoThatOneSlipCostsOneCharacter) {
         EXPECT_EQ(s.percent, c.percent) << c.sent << " / " << c.typed;
         EXPECT_EQ(s.passed(), c.percent >= 90);
     }
+}
+
+// An answer stopped after two groups is set against the first two groups,
+// not spread over the lesson.
+TEST(KochScore, AnAnswerStoppedEarlyStandsUnderTheFirstGroups) {
+    const Score s = ScoreAnswer("USSAR AAAAU RSRRR AURAS", "ussar aaaau");
+    EXPECT_EQ(s.right, 10u);
+    EXPECT_EQ(s.missing, 10u);
+    ASSERT_EQ(s.columns.size(), 20u);
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(s.columns[i].mark, Mark::Right) << i;
+    for (std::size_t i = 10; i < 20; ++i) EXPECT_EQ(s.columns[i].mark, Mark::Missing) << i;
+    // Also typed without spaces.
+    const Score together = ScoreAnswer("KKMMM MMMKM KMMKK KMKMK", "kkmmmmmmkm");
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(together.columns[i].mark, Mark::Right) << i;
 }
 
 TEST(KochScore, ColumnsGroupsAndTheCharactersMissedMost) {
@@ -211,11 +228,19 @@ TEST(KochProgress, RecordsSessionsAndGoesOnOneLessonAtATime) {
     EXPECT_EQ(p.tallies[Byte('M')].hits, 4u);
     ASSERT_EQ(p.sessions.size(), 2u);
     EXPECT_EQ(p.sessions[0].percent, 80);
+    // Practising, even a later lesson, raises nothing; passing a lesson
+    // opens the one after it, not one below the lesson reached.
     EXPECT_EQ(p.lesson, 1);
-    EXPECT_TRUE(p.Advance());
+    p.Record(5, ScoreAnswer("KMRSU", "KM"), "2026-12-19");
+    EXPECT_EQ(p.lesson, 1);
+    EXPECT_TRUE(p.Advance(1));
     EXPECT_EQ(p.lesson, 2);
+    EXPECT_TRUE(p.Advance(5));
+    EXPECT_EQ(p.lesson, 6);
+    EXPECT_FALSE(p.Advance(3));
+    EXPECT_EQ(p.lesson, 6);
     p.lesson = kLastLesson;
-    EXPECT_FALSE(p.Advance());
+    EXPECT_FALSE(p.Advance(kLastLesson));
     EXPECT_EQ(p.lesson, kLastLesson);
 
     const std::optional<KochProgress> back = ParseKochProgress(FormatKochProgress(p));

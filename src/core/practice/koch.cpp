@@ -137,44 +137,71 @@ Text LessonText(const LessonSettings& settings, const Tallies* tallies) {
 
 Score ScoreAnswer(TextView sentText, TextView typedText) {
     Score score;
+    // Both texts as characters with one space between groups: the spaces
+    // the learner types tell which group was meant, so that a group with a
+    // character left out and the next with one too many are scored as that,
+    // not as a wrong character, and an answer stopped early is set against
+    // the first groups, not spread over the lesson.
     Text sent;
-    std::vector<std::size_t> sentGroupEnds;  // indexes into `sent` of each word's last character
+    std::size_t sentCharacters = 0;
+    std::vector<std::size_t> sentGroupEnds;  // of each group's last character, counted without the spaces
     for (std::size_t i = 0; i < sentText.size(); ++i) {
         if (IsSpace(sentText[i])) continue;
+        if (!sent.empty() && IsSpace(sentText[i - 1])) sent += ' ';
         sent += LearnerCase(sentText[i]);
-        if (i + 1 == sentText.size() || IsSpace(sentText[i + 1])) sentGroupEnds.push_back(sent.size() - 1);
+        ++sentCharacters;
+        if (i + 1 == sentText.size() || IsSpace(sentText[i + 1])) sentGroupEnds.push_back(sentCharacters - 1);
     }
-    const std::size_t typedLimit = 2 * sent.size() + 16;
+    const std::size_t typedLimit = 2 * sentCharacters + 16;
     Text typed;
+    std::size_t typedCharacters = 0;
     Text rest;  // what is typed beyond the limit: extra, not aligned
-    for (const char c : typedText) {
+    for (std::size_t i = 0; i < typedText.size(); ++i) {
+        const char c = typedText[i];
         if (IsSpace(c)) continue;
-        (typed.size() < typedLimit ? typed : rest) += LearnerCase(c);
+        if (typedCharacters >= typedLimit) {
+            rest += LearnerCase(c);
+            continue;
+        }
+        if (!typed.empty() && i > 0 && IsSpace(typedText[i - 1])) typed += ' ';
+        typed += LearnerCase(c);
+        ++typedCharacters;
     }
 
-    // The edit distance table, row by row, and the step taken into each cell.
+    // The alignment of least cost (in halves: a character wrong, missing or
+    // typed too many costs 2, a space missing or too many 1, a space for a
+    // character never), its steps kept for the way back. Where two ways
+    // cost the same, the way back takes a sent character as missing first:
+    // what was left out lies at the end, what was typed is set early.
     enum Step : std::uint8_t { Diagonal, Up, Left };  // Up: a sent character missing; Left: an extra one typed
+    constexpr std::uint32_t kNever = 1u << 30;
+    auto skip = [](char c) -> std::uint32_t { return c == ' ' ? 1 : 2; };
     const std::size_t n = sent.size();
     const std::size_t m = typed.size();
     std::vector<std::uint8_t> steps((n + 1) * (m + 1));
     std::vector<std::uint32_t> previous(m + 1);
     std::vector<std::uint32_t> current(m + 1);
-    for (std::size_t j = 0; j <= m; ++j) {
-        previous[j] = static_cast<std::uint32_t>(j);
+    previous[0] = 0;
+    steps[0] = Left;
+    for (std::size_t j = 1; j <= m; ++j) {
+        previous[j] = previous[j - 1] + skip(typed[j - 1]);
         steps[j] = Left;
     }
     for (std::size_t i = 1; i <= n; ++i) {
-        current[0] = static_cast<std::uint32_t>(i);
+        const char sc = sent[i - 1];
+        current[0] = previous[0] + skip(sc);
         steps[i * (m + 1)] = Up;
         for (std::size_t j = 1; j <= m; ++j) {
-            const std::uint32_t diagonal = previous[j - 1] + (sent[i - 1] == typed[j - 1] ? 0 : 1);
-            const std::uint32_t up = previous[j] + 1;
-            const std::uint32_t left = current[j - 1] + 1;
-            std::uint32_t best = diagonal;
-            std::uint8_t step = Diagonal;
-            if (up < best) {
-                best = up;
-                step = Up;
+            const char tc = typed[j - 1];
+            const std::uint32_t change = sc == tc ? 0 : (sc == ' ' || tc == ' ') ? kNever : 2;
+            const std::uint32_t diagonal = previous[j - 1] + change;
+            const std::uint32_t up = previous[j] + skip(sc);
+            const std::uint32_t left = current[j - 1] + skip(tc);
+            std::uint32_t best = up;
+            std::uint8_t step = Up;
+            if (diagonal < best) {
+                best = diagonal;
+                step = Diagonal;
             }
             if (left < best) {
                 best = left;
@@ -186,7 +213,7 @@ Score ScoreAnswer(TextView sentText, TextView typedText) {
         std::swap(previous, current);
     }
 
-    // Back from the end, then turned round.
+    // Back from the end, then turned round; the spaces leave no column.
     std::vector<Column> columns;
     columns.reserve(n + m);
     std::size_t i = n;
@@ -196,11 +223,13 @@ Score ScoreAnswer(TextView sentText, TextView typedText) {
         if (step == Diagonal) {
             const char s = sent[--i];
             const char t = typed[--j];
-            columns.push_back({s, t, s == t ? Mark::Right : Mark::Wrong});
+            if (s != ' ') columns.push_back({s, t, s == t ? Mark::Right : Mark::Wrong});
         } else if (step == Up) {
-            columns.push_back({sent[--i], '\0', Mark::Missing});
+            const char s = sent[--i];
+            if (s != ' ') columns.push_back({s, '\0', Mark::Missing});
         } else {
-            columns.push_back({'\0', typed[--j], Mark::Extra});
+            const char t = typed[--j];
+            if (t != ' ') columns.push_back({'\0', t, Mark::Extra});
         }
     }
     std::reverse(columns.begin(), columns.end());
@@ -229,8 +258,8 @@ Score ScoreAnswer(TextView sentText, TextView typedText) {
         ++sentIndex;
     }
     score.columns = std::move(columns);
-    score.sent = n;
-    const std::size_t judged = n + score.extra;
+    score.sent = sentCharacters;
+    const std::size_t judged = sentCharacters + score.extra;
     score.percent = judged == 0 ? 0 : static_cast<int>(score.right * 100 / judged);
 
     for (std::size_t b = 0; b < score.tallies.size(); ++b)

@@ -57,9 +57,10 @@ void KochProgress::Record(int practised, const Score& score, const std::string& 
     if (sessions.size() > kKeptSessions) sessions.erase(sessions.begin(), sessions.end() - kKeptSessions);
 }
 
-bool KochProgress::Advance() {
-    if (lesson >= kLastLesson) return false;
-    ++lesson;
+bool KochProgress::Advance(int passed) {
+    const int next = std::min(passed + 1, kLastLesson);
+    if (next <= lesson) return false;
+    lesson = next;
     return true;
 }
 

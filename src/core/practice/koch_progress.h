@@ -50,8 +50,10 @@ struct KochProgress {
     // Adds a scored session of `lesson` on `date` to the tallies and the
     // sessions. The lesson to practise stays: the learner chooses to go on.
     void Record(int lesson, const Score& score, const std::string& date);
-    // Goes on to the next lesson, when there is one: true when it did.
-    bool Advance();
+    // Goes on to the lesson after `passed` (a lesson scored 90 % or more),
+    // when there is one and it lies beyond the lesson reached: true when
+    // it did. Practising a lesson, passed or not, raises nothing by itself.
+    bool Advance(int passed);
 };
 
 std::string FormatKochProgress(const KochProgress& progress);
