@@ -242,7 +242,7 @@ def koch_trainer(app, pane):
         ("Dauer (Minuten)", "spin button"),
         ("Start", "push button"),
         ("Übungsaufnahme speichern", "push button"),
-        ("Deine Eingabe", "text"),
+        ("Ihre Eingabe", "text"),
         ("Auswerten", "push button"),
         ("Nächste Lektion", "push button"),
         ("Fortschritt zurücksetzen", "push button"),
@@ -265,7 +265,7 @@ def koch_trainer(app, pane):
     dismiss_warning(app)  # no sound device
     if find(window, "Anhalten", "push button") is not None and not press(window, "Anhalten"):
         return False
-    find(window, "Deine Eingabe", "text").queryEditableText().setTextContents("km")
+    find(window, "Ihre Eingabe", "text").queryEditableText().setTextContents("km")
     if not press(window, "Auswerten"):
         return False
     labels = []

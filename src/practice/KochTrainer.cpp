@@ -2,6 +2,7 @@
 #include "practice/KochTrainer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -14,8 +15,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,6 +34,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Handbuch.h"
 #include "platform/SafeFile.h"
+#include "sound/AudioOutput.h"
 #include "sound/MorsePlayer.h"
 
 using lettrix::Text;
@@ -65,6 +71,40 @@ QString LessonEntry(int lesson) {
 
 QString Quoted(const QString& path) { return QStringLiteral("\u201E%1\u201C").arg(QFileInfo(path).fileName()); }
 
+const QString kNoSound =
+    QStringLiteral("Kein Ton: es ist kein Tonausgabeger\u00E4t verf\u00FCgbar. Sie k\u00F6nnen "
+                   "trotzdem tippen, etwa zu einer gespeicherten \u00DCbungsaufnahme, und auswerten.");
+
+// What the scoring counts of the typed text: every character but spaces
+// and line breaks (the text as the scoring gets it, one per code point).
+int CountedCharacters(const QString& typed) {
+    int count = 0;
+    for (const QChar c : typed) {
+        switch (c.unicode()) {
+            case u' ':
+            case u'\t':
+            case u'\n':
+            case u'\r':
+            case u'\f':
+            case u'\v': break;
+            default: count += c.isLowSurrogate() ? 0 : 1;
+        }
+    }
+    return count;
+}
+
+// The controls in a scroll area whose wished size is that of its controls:
+// the window asks for room for all of them, and scrolls them where the
+// screen gives it less.
+class ControlsArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        return widget() != nullptr ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+};
+
 }  // namespace
 
 KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWidget* parent)
@@ -74,7 +114,20 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     setAccessibleName(windowTitle());
     platform::AddHandbuchKey(this, QStringLiteral("ueben.html"));
 
-    auto* layout = new QVBoxLayout(this);
+    // The controls scroll in a window smaller than they are (a small screen,
+    // large fonts).
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new ControlsArea(this);
+    scroll->setObjectName(QStringLiteral("Controls"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->horizontalScrollBar()->setAccessibleName(QStringLiteral("Fensterinhalt waagrecht verschieben"));
+    scroll->verticalScrollBar()->setAccessibleName(QStringLiteral("Fensterinhalt senkrecht verschieben"));
+    auto* controls = new QWidget(scroll);
+    controls->setObjectName(QStringLiteral("ControlsInside"));
+    auto* layout = new QVBoxLayout(controls);
     auto* form = new QFormLayout;
     Lesson = new QComboBox(this);
     Lesson->setObjectName(QStringLiteral("Lesson"));
@@ -131,11 +184,11 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     Status->setWordWrap(true);
     layout->addWidget(Status);
 
-    auto* typedLabel = new QLabel(QStringLiteral("Deine &Eingabe (was du h\u00F6rst):"), this);
+    auto* typedLabel = new QLabel(QStringLiteral("Ihre &Eingabe (was Sie h\u00F6ren):"), this);
     layout->addWidget(typedLabel);
     Typed = new QPlainTextEdit(this);
     Typed->setObjectName(QStringLiteral("Typed"));
-    Typed->setAccessibleName(QStringLiteral("Deine Eingabe"));
+    Typed->setAccessibleName(QStringLiteral("Ihre Eingabe"));
     Typed->setTabChangesFocus(true);
     // Shown in capitals as typed: the display does it, nothing per key.
     QFont typedFont(QStringLiteral("Liberation Mono"));
@@ -187,6 +240,13 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     ProgressLabel = new QLabel(this);
     ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
     layout->addWidget(ProgressLabel);
+    scroll->setWidget(controls);
+    outer->addWidget(scroll);
+    // A control that gets the focus is scrolled into sight, by Tab (the
+    // scroll area does that) as by its letter or a click.
+    connect(qApp, &QApplication::focusChanged, this, [scroll, controls](QWidget*, QWidget* now) {
+        if (now != nullptr && controls->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
+    });
 
     player_ = new MorsePlayer(this, [this] { return lessonText_; });
     connect(player_, &MorsePlayer::stopped, this, [this] { playingChanged(); });
@@ -198,9 +258,10 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     connect(NextButton, &QPushButton::clicked, this, [this] { platform::RunGuarded([this] { nextLesson(); }); });
     connect(ResetButton, &QPushButton::clicked, this, [this] { askReset(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    // A character typed is only counted: the document knows its length.
+    // A character typed is only counted, as the scoring counts it: one pass
+    // over what is typed (a lesson's worth), no judging.
     connect(Typed, &QPlainTextEdit::textChanged, this, [this] {
-        TypedCount->setText(QStringLiteral("%1 Zeichen getippt").arg(Typed->document()->characterCount() - 1));
+        TypedCount->setText(QStringLiteral("%1 Zeichen getippt").arg(CountedCharacters(Typed->toPlainText())));
     });
     auto* scoreKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), Typed);
     scoreKey->setContext(Qt::WidgetShortcut);
@@ -229,11 +290,26 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
         note = QStringLiteral("Willkommen! Es beginnt mit Lektion 1, den Zeichen K und M.");
     else if (note.isEmpty())
         note = QStringLiteral("Weiter mit Lektion %1.").arg(progress_.lesson);
-    Status->setText(note + QStringLiteral(" \u201EStart\u201C spielt die Lektion; tippe mit, was du h\u00F6rst."));
+    Status->setText(note +
+                    QStringLiteral(" \u201EStart\u201C spielt die Lektion; tippen Sie mit, was Sie h\u00F6ren."));
+    fitIntoScreen(parent != nullptr ? parent->screen() : screen());
     if (!loadNote.isEmpty()) platform::MessageBoxWarning(loadNote);
 }
 
 KochTrainer::~KochTrainer() = default;
+
+void KochTrainer::fitIntoScreen(const QScreen* screen) {
+    if (screen == nullptr) return;
+    // Room for the title bar above the window.
+    const QSize room =
+        screen->availableGeometry().size() - QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    QSize size = sizeHint();
+    if (size.height() > room.height()) {
+        size.setHeight(room.height());
+        size.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);  // beside the controls
+    }
+    resize(size.boundedTo(room));
+}
 
 practice::LessonSettings KochTrainer::settings() const {
     practice::LessonSettings s;
@@ -295,9 +371,15 @@ void KochTrainer::start() {
         return;
     }
     newSession();
+    Typed->setFocus();
+    // Without a sound device the lesson is typed all the same (to a saved
+    // recording, say): told here, not in a box to dismiss at every start.
+    if (platform::CreateAudioOutput()->open() <= 0) {
+        Status->setText(kNoSound);
+        return;
+    }
     const practice::LessonSettings s = settings();
     player_->setSettings(practice::SoundOf(s));
-    Typed->setFocus();
     player_->toggle();
     if (player_->playing()) {
         StartButton->setText(kStop);
@@ -305,10 +387,9 @@ void KochTrainer::start() {
         for (QWidget* w : std::initializer_list<QWidget*>{Lesson, Wpm, EffectiveWpm, Tone, Minutes, SaveButton})
             w->setEnabled(false);
         Status->setText(
-            QStringLiteral("Die Lektion l\u00E4uft: tippe, was du h\u00F6rst; dann \u201EAuswerten\u201C."));
+            QStringLiteral("Die Lektion l\u00E4uft: tippen Sie, was Sie h\u00F6ren; dann \u201EAuswerten\u201C."));
     } else {
-        Status->setText(QStringLiteral("Kein Ton: es ist kein Tonausgabeger\u00E4t verf\u00FCgbar. Du kannst trotzdem "
-                                       "tippen, etwa zu einer gespeicherten \u00DCbungsaufnahme, und auswerten."));
+        Status->setText(kNoSound);  // the device would not start
     }
 }
 
@@ -318,7 +399,7 @@ void KochTrainer::playingChanged() {
     for (QWidget* w : std::initializer_list<QWidget*>{Lesson, Wpm, EffectiveWpm, Tone, Minutes, SaveButton})
         w->setEnabled(true);
     if (!lessonText_.empty())
-        Status->setText(QStringLiteral("Die Lektion ist zu Ende: tippe zu Ende, dann \u201EAuswerten\u201C."));
+        Status->setText(QStringLiteral("Die Lektion ist zu Ende: tippen Sie zu Ende, dann \u201EAuswerten\u201C."));
 }
 
 void KochTrainer::score() {

@@ -21,6 +21,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QScreen;
 class QSpinBox;
 class QTextBrowser;
 class MorsePlayer;
@@ -83,6 +84,8 @@ private:
     void showProgress();
     void showScore(const lettrix::practice::Score& score);
     void saveProgress();
+    // Sized for all controls, but no larger than the screen's free area.
+    void fitIntoScreen(const QScreen* screen);
 
     std::optional<std::filesystem::path> progressFile_;
     lettrix::practice::KochProgress progress_;

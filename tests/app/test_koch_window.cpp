@@ -10,6 +10,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -81,6 +84,22 @@ private:
     platform::AudioOutputFactory old_;
 };
 
+// The window's texts that speak to the learner as "du": the program says
+// "Sie" everywhere.
+QString InformalTexts(const QWidget* window) {
+    static const QRegularExpression informal(QStringLiteral("\\b(du|dich|dir|dein\\w*|tippe|kannst|h\u00F6rst)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        QStringList texts{w->accessibleName(), w->toolTip()};
+        if (const auto* label = qobject_cast<const QLabel*>(w)) texts << label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w)) texts << button->text();
+        for (const QString& text : texts)
+            if (informal.match(text).hasMatch()) found << text;
+    }
+    return found.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 class TestKochWindow : public QObject {
@@ -89,6 +108,7 @@ private slots:
     void typedAnswerScoredWithoutSoundDevice();
     void playsAndSavesTheRecordingWithItsKey();
     void damagedProgressStartsAfreshAndResetAsksFirst();
+    void fitsTheScreen();
 };
 
 // Without a sound device the learner is told so and can still type; the
@@ -102,6 +122,7 @@ void TestKochWindow::typedAnswerScoredWithoutSoundDevice() {
     QCOMPARE(koch->Characters->text(), QStringLiteral("K M \u2013 neu: M"));
     QVERIFY(app.warnings.messages.isEmpty());  // a first start: a greeting, no warning
     QVERIFY(koch->Status->text().startsWith(QStringLiteral("Willkommen!")));
+    QVERIFY2(InformalTexts(koch).isEmpty(), qPrintable(InformalTexts(koch)));
 
     // Tab visits every control once and comes back; each has a name.
     koch->Lesson->setFocus();
@@ -121,27 +142,39 @@ void TestKochWindow::typedAnswerScoredWithoutSoundDevice() {
                                                       koch->ScoreButton, koch->ResetButton, koch->Result})
         QVERIFY2(visited.count(w) == 1, qPrintable(w->objectName()));
 
-    koch->StartButton->setFocus();
-    QTest::keyClick(koch->StartButton, Qt::Key_Space);
-    QCOMPARE(app.warnings.messages.size(), 1);
-    QVERIFY(app.warnings.messages[0].contains(QStringLiteral("kein Tonausgabeger\u00E4t")));
+    // No box to dismiss: the note stands in the window, once, however often
+    // "Start" is pressed.
+    for (int i = 0; i < 2; ++i) {
+        koch->StartButton->setFocus();
+        QTest::keyClick(koch->StartButton, Qt::Key_Space);
+    }
+    QVERIFY2(app.warnings.messages.isEmpty(), qPrintable(app.warnings.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(koch->Status->text().count(QStringLiteral("Tonausgabeger\u00E4t")), 1);
     QVERIFY(koch->Status->text().contains(QStringLiteral("trotzdem")));
+    QVERIFY2(InformalTexts(koch).isEmpty(), qPrintable(InformalTexts(koch)));
     QCOMPARE(QApplication::focusWidget(), koch->Typed);
 
-    // Typed in small letters with a space after each group, the first
-    // character of the second group left out, one character mistyped.
+    // Typed in small letters with a space after each group and a line break
+    // after the fourth, the first character of the second group left out,
+    // one character mistyped. Spaces and line breaks are not counted.
     const Text sent = koch->lessonText();
     QVERIFY(sent.size() > 60);
+    std::size_t letters = 0;
+    for (const char c : sent) letters += c != ' ' ? 1 : 0;
     Text typed = sent;
     typed.erase(6, 1);
     typed[0] = typed[0] == 'K' ? 'M' : 'K';
     for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    QTest::keyClicks(koch->Typed, QString::fromLatin1(typed.data(), static_cast<qsizetype>(typed.size())));
-    QCOMPARE(koch->TypedCount->text(), QStringLiteral("%1 Zeichen getippt").arg(typed.size()));
+    const auto keys = [&](std::size_t from, std::size_t to) {
+        QTest::keyClicks(koch->Typed, QString::fromLatin1(typed.data() + from, static_cast<qsizetype>(to - from)));
+    };
+    keys(0, 23);
+    QTest::keyClick(koch->Typed, Qt::Key_Return);
+    keys(23, typed.size());
+    QCOMPARE(koch->Typed->document()->blockCount(), 2);
+    QCOMPARE(koch->TypedCount->text(), QStringLiteral("%1 Zeichen getippt").arg(letters - 1));
     QTest::keyClick(koch->Typed, Qt::Key_Return, Qt::ControlModifier);
 
-    std::size_t letters = 0;
-    for (const char c : sent) letters += c != ' ' ? 1 : 0;
     const int percent = static_cast<int>((letters - 2) * 100 / letters);
     QVERIFY(
         koch->Summary->text().startsWith(QStringLiteral("%1 % richtig: %2 von %3 Zeichen (1 falsch, 1 ausgelassen).")
@@ -186,10 +219,13 @@ void TestKochWindow::playsAndSavesTheRecordingWithItsKey() {
     // The effective speed followed: no Farnsworth spacing unless set below.
     QCOMPARE(koch->EffectiveWpm->value(), 25);
     QCOMPARE(koch->player()->settings().farnsworthWpm, 0);
+    QVERIFY2(InformalTexts(koch).isEmpty(), qPrintable(InformalTexts(koch)));
     QTest::keyClick(koch->windowHandle(), Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(!koch->player()->playing());
     QCOMPARE(koch->StartButton->text(), QStringLiteral("&Start"));
     QVERIFY(koch->Lesson->isEnabled() && koch->SaveButton->isEnabled());
+    QVERIFY(koch->Status->text().contains(QStringLiteral("zu Ende")));
+    QVERIFY2(InformalTexts(koch).isEmpty(), qPrintable(InformalTexts(koch)));
 
     const Text sent = koch->lessonText();
     FixedChooser chooser;
@@ -256,6 +292,49 @@ void TestKochWindow::damagedProgressStartsAfreshAndResetAsksFirst() {
     QCOMPARE(koch->progress().tallies[static_cast<unsigned char>('K')].hits, 0u);
     QVERIFY(app.progress().contains("lektion 1\n"));
     QVERIFY(!app.progress().contains("zeichen"));
+}
+
+// The window fits the screen it opens on, a laptop's at double size too:
+// the controls scroll where the window is too small for them, and the
+// result and the lesson reached can be brought into sight. On a screen with
+// room for everything nothing scrolls.
+void TestKochWindow::fitsTheScreen() {
+    KochFixture app;
+    KochTrainer* koch = app.openByKeys();
+    QVERIFY(koch != nullptr);
+    const QRect available = koch->screen()->availableGeometry();
+    // The offscreen platform draws no frame: the title bar's room is left
+    // above the window all the same.
+    const QMargins frame = koch->frameGeometry().size() == koch->size() ? QMargins(0, 20, 0, 0) : QMargins();
+    const QRect window = koch->frameGeometry().marginsAdded(frame);
+    QVERIFY2(available.contains(window), qPrintable(QStringLiteral("%1 x %2 at %3, %4 on %5 x %6")
+                                                        .arg(window.width())
+                                                        .arg(window.height())
+                                                        .arg(window.x())
+                                                        .arg(window.y())
+                                                        .arg(available.width())
+                                                        .arg(available.height())));
+    auto* scroll = koch->findChild<QScrollArea*>();
+    QVERIFY(scroll != nullptr);
+    if (scroll->widget()->sizeHint().height() + frame.top() <= available.height())
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+
+    koch->StartButton->setFocus();
+    QTest::keyClick(koch->StartButton, Qt::Key_Space);
+    QTest::keyClicks(koch->Typed, QStringLiteral("km"));
+    QTest::keyClick(koch->Typed, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(koch->Summary->text().contains(QStringLiteral("% richtig")));
+    const auto inSight = [koch](const QWidget* w) {
+        return koch->rect().contains(QRect(w->mapTo(koch, QPoint(0, 0)), w->size()));
+    };
+    // Tab to the result scrolls it into sight.
+    for (int i = 0; i < 20 && QApplication::focusWidget() != koch->Result; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), koch->Result);
+    QVERIFY(koch->rect().contains(koch->Result->mapTo(koch, QPoint(0, 0))));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QVERIFY(inSight(koch->ProgressLabel));
+    QVERIFY(koch->ProgressLabel->text().startsWith(QStringLiteral("Erreicht:")));
 }
 
 QTEST_MAIN(TestKochWindow)
