@@ -75,24 +75,6 @@ const QString kNoSound =
     QStringLiteral("Kein Ton: es ist kein Tonausgabeger\u00E4t verf\u00FCgbar. Sie k\u00F6nnen "
                    "trotzdem tippen, etwa zu einer gespeicherten \u00DCbungsaufnahme, und auswerten.");
 
-// What the scoring counts of the typed text: every character but spaces
-// and line breaks (the text as the scoring gets it, one per code point).
-int CountedCharacters(const QString& typed) {
-    int count = 0;
-    for (const QChar c : typed) {
-        switch (c.unicode()) {
-            case u' ':
-            case u'\t':
-            case u'\n':
-            case u'\r':
-            case u'\f':
-            case u'\v': break;
-            default: count += c.isLowSurrogate() ? 0 : 1;
-        }
-    }
-    return count;
-}
-
 // The controls in a scroll area whose wished size is that of its controls:
 // the window asks for room for all of them, and scrolls them where the
 // screen gives it less.
@@ -261,7 +243,8 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     // A character typed is only counted, as the scoring counts it: one pass
     // over what is typed (a lesson's worth), no judging.
     connect(Typed, &QPlainTextEdit::textChanged, this, [this] {
-        TypedCount->setText(QStringLiteral("%1 Zeichen getippt").arg(CountedCharacters(Typed->toPlainText())));
+        TypedCount->setText(QStringLiteral("%1 Zeichen getippt")
+                                .arg(practice::TypedCharacters(platform::FromQString(Typed->toPlainText()))));
     });
     auto* scoreKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), Typed);
     scoreKey->setContext(Qt::WidgetShortcut);

@@ -135,6 +135,10 @@ Text LessonText(const LessonSettings& settings, const Tallies* tallies) {
     return text;
 }
 
+std::size_t TypedCharacters(TextView typed) {
+    return static_cast<std::size_t>(std::count_if(typed.begin(), typed.end(), [](char c) { return !IsSpace(c); }));
+}
+
 Score ScoreAnswer(TextView sentText, TextView typedText) {
     Score score;
     // Both texts as characters with one space between groups: the spaces

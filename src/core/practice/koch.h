@@ -160,6 +160,10 @@ struct Score {
     bool passed() const { return percent >= kPassPercent; }
 };
 
+// The characters of a typed answer the scoring judges: all but spaces,
+// tabs and line breaks.
+std::size_t TypedCharacters(TextView typed);
+
 // Aligns `typed` with `sent` by the least number of changes (edit distance:
 // a wrong character, a missing one and an extra one cost one each), so that
 // one slip costs one character and those after it are judged in their
