@@ -235,7 +235,7 @@ SendingPracticeWindow::SendingPracticeWindow(QWidget* parent) : QWidget(parent, 
     // besides).
     QSize size = content->sizeHint() + QSize(scroller->verticalScrollBar()->sizeHint().width(), 0);
     if (const QScreen* room = screen(); room != nullptr)
-        size = size.boundedTo(room->availableGeometry().size() - QSize(0, 2 * fontMetrics().height()));
+        size = size.boundedTo(room->availableGeometry().size() - QSize(0, 4 * fontMetrics().height()));
     resize(size);
 
     ticker_ = new QTimer(this);
