@@ -12,7 +12,9 @@ shows "Pictavo" for Braille, ready for "Code eintragen"; and that a text of
 is the text the program converts; and that a short text set after a long
 one reads back as set, and is what "Text zu Binär-Code" converts. Last it
 opens "Üben" → "MORSE hören lernen…", finds every control of the Koch
-trainer by its name, starts a lesson, types an answer and reads the score.
+trainer by its name, starts a lesson, types an answer and reads the score;
+and opens "MORSE geben üben…" and "Zeichen-Quiz…", whose status lines read
+their texts, and closes them with "Schließen".
 Exit 0 when everything was found and the results are right."""
 import sys
 import time
@@ -285,6 +287,36 @@ def koch_trainer(app, pane):
     return len(scored) == 1
 
 
+def status_texts(app, pane):
+    """"MORSE geben üben" and "Zeichen-Quiz": each status line reads its
+    text (in its description), and "Schließen" is there."""
+    ok = True
+    for entry_name, title, statuses in (("MORSE geben üben…", "MORSE geben üben", ["Bewertung"]),
+                                        ("Zeichen-Quiz…", "Zeichen-Quiz", ["Hinweis"])):
+        entry = find(app, entry_name, "menu item")
+        if entry is None:
+            print(f"not found: the menu entry {entry_name!r}")
+            return False
+        entry.queryAction().doAction(0)
+        time.sleep(1)
+        window = window_named(app, title)
+        if window is None:
+            print(f"the window {title!r} is not shown")
+            return False
+        unnamed = unnamed_controls(window, [])
+        spoken = {}
+        for name in statuses:
+            label = find(window, name, "label")
+            spoken[name] = label.description if label is not None else None
+        close = find(window, "Schließen", "push button")
+        print(f"{title}: {spoken}, unnamed {unnamed}, Schließen {close is not None}")
+        ok = ok and close is not None and not unnamed and all(spoken.values())
+        if close is not None:
+            close.queryAction().doAction(0)
+            time.sleep(0.5)
+    return ok
+
+
 def main():
     desktop = pyatspi.Registry.getDesktop(0)
     app = None
@@ -351,7 +383,7 @@ def main():
         return 1
 
     for check in (edited_text_is_converted, braille_after_flags, long_text_reads_back, short_text_after_long,
-                  koch_trainer):
+                  koch_trainer, status_texts):
         if not check(app, pane):
             print(f"failed: {check.__name__}")
             return 1

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,6 +31,13 @@ constexpr int kTickMs = 20;
 // The letter reader starts a new line after a pause of 5 seconds at most.
 constexpr double kRestSeconds = 10;
 constexpr double kToneHz = lettrix::sound::kDefaultToneHz;
+
+// A status line: its text is also its description, which a screen reader
+// reads after the name.
+void ShowStatus(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setAccessibleDescription(text);
+}
 
 }  // namespace
 
@@ -156,7 +166,18 @@ SendingPracticeWindow::SendingPracticeWindow(QWidget* parent) : QWidget(parent, 
     elapsed->start();
     clock_ = [elapsed] { return static_cast<double>(elapsed->nsecsElapsed()) / 1e9; };
 
-    auto* layout = new QVBoxLayout(this);
+    // Everything in a scroll area: on a small screen or at a large scale
+    // the window shrinks to the screen and the rest scrolls into sight.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("Scroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    outer->addWidget(scroller);
+    auto* content = new QWidget(scroller);
+    auto* layout = new QVBoxLayout(content);
     auto* top = new QHBoxLayout;
     auto* speedLabel = new QLabel(QStringLiteral("&Tempo (W\u00F6rter pro Minute):"), this);
     speed_ = new QSpinBox(this);
@@ -171,7 +192,11 @@ SendingPracticeWindow::SendingPracticeWindow(QWidget* parent) : QWidget(parent, 
     top->addWidget(speedLabel);
     top->addWidget(speed_);
     top->addStretch();
+    auto* close = new QPushButton(QStringLiteral("S&chlie\u00DFen"), this);
+    close->setObjectName(QStringLiteral("CloseButton"));
+    close->setAccessibleName(QStringLiteral("Schlie\u00DFen"));
     top->addWidget(restart_);
+    top->addWidget(close);
     layout->addLayout(top);
 
     key_ = new KeyArea(this);
@@ -204,6 +229,14 @@ SendingPracticeWindow::SendingPracticeWindow(QWidget* parent) : QWidget(parent, 
     verdict_->setFocusPolicy(Qt::StrongFocus);
     verdict_->setWordWrap(true);
     layout->addWidget(verdict_);
+    layout->addStretch();
+    scroller->setWidget(content);
+    // Its natural size, as far as the screen has room (the title bar
+    // besides).
+    QSize size = content->sizeHint() + QSize(scroller->verticalScrollBar()->sizeHint().width(), 0);
+    if (const QScreen* room = screen(); room != nullptr)
+        size = size.boundedTo(room->availableGeometry().size() - QSize(0, 4 * fontMetrics().height()));
+    resize(size);
 
     ticker_ = new QTimer(this);
     ticker_->setInterval(kTickMs);
@@ -215,17 +248,27 @@ SendingPracticeWindow::SendingPracticeWindow(QWidget* parent) : QWidget(parent, 
     connect(key_, &KeyArea::pressed, this, &SendingPracticeWindow::keyDown);
     connect(key_, &KeyArea::released, this, &SendingPracticeWindow::keyUp);
     connect(restart_, &QPushButton::clicked, this, &SendingPracticeWindow::restart);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(speed_, &QSpinBox::valueChanged, this, &SendingPracticeWindow::restart);
 
     output_ = platform::CreateAudioOutput();
     sampleRate_ = output_->open();
     if (sampleRate_ == 0) {
-        soundNote_->setText(QStringLiteral("Kein Tonger\u00E4t gefunden: es wird ohne Ton ge\u00FCbt."));
+        ShowStatus(soundNote_, QStringLiteral("Kein Tonger\u00E4t gefunden: es wird ohne Ton ge\u00FCbt."));
         soundNote_->show();
     }
     platform::AddHandbuchKey(this, QStringLiteral("ueben.html"));
     restart();
     key_->setFocus();
+}
+
+void SendingPracticeWindow::keyPressEvent(QKeyEvent* event) {
+    // The key area lets every key but the space bar through to here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 SendingPracticeWindow::~SendingPracticeWindow() {
@@ -241,7 +284,7 @@ void SendingPracticeWindow::restart() {
     analysedRuns_ = 0;
     read_->clear();
     picture_->setAnalysis({});
-    verdict_->setText(QStringLiteral("Noch nichts gegeben."));
+    ShowStatus(verdict_, QStringLiteral("Noch nichts gegeben."));
 }
 
 void SendingPracticeWindow::keyDown() {
@@ -249,7 +292,7 @@ void SendingPracticeWindow::keyDown() {
     session_->KeyDown(lastMove_);
     letterDue_->stop();
     ticker_->start();
-    show(false);
+    refresh(false);
     if (sampleRate_ > 0) {
         auto tone = std::make_shared<Tone>();
         tone->step = 2 * std::numbers::pi * kToneHz / sampleRate_;
@@ -268,7 +311,7 @@ void SendingPracticeWindow::keyUp() {
     // moment, besides the ticks the reader needs.
     const double due = session_->LetterDueAt();
     if (due >= 0) letterDue_->start(std::max(0, static_cast<int>(std::ceil((due - clock_()) * 1000))));
-    show(false);
+    refresh(false);
 }
 
 void SendingPracticeWindow::tick() {
@@ -280,10 +323,10 @@ void SendingPracticeWindow::tick() {
     const double due = session_->LetterDueAt();
     if (due >= 0 && !letterDue_->isActive())
         letterDue_->start(std::max(0, static_cast<int>(std::ceil((due - clock_()) * 1000))));
-    show(true);
+    refresh(true);
 }
 
-void SendingPracticeWindow::show(bool analyse) {
+void SendingPracticeWindow::refresh(bool analyse) {
     const lettrix::Text& text = session_->text();
     if (text != shown_) {
         shown_ = text;
@@ -296,7 +339,7 @@ void SendingPracticeWindow::show(bool analyse) {
     const auto analysis = session_->Analyse();
     picture_->setAnalysis(analysis);
     const QString verdict = platform::ToQString(analysis.verdict);
-    verdict_->setText(verdict);
+    ShowStatus(verdict_, verdict);
     picture_->setAccessibleDescription(verdict);
 }
 

@@ -76,11 +76,14 @@ public:
     // Lets time pass: what the timers do.
     void tick();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void keyDown();
     void keyUp();
     void restart();
-    void show(bool analyse);
+    void refresh(bool analyse);
 
     std::function<double()> clock_;
     std::unique_ptr<lettrix::practice::SendingSession> session_;

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -30,6 +31,13 @@ using lettrix::practice::QuizFamily;
 constexpr int kSignSize = 200;
 
 QString Quoted(char c) { return QStringLiteral("\u201E%1\u201C").arg(signs::CharacterLabel(c)); }
+
+// A status line: its text is also its description, which a screen reader
+// reads after the name.
+void ShowStatus(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setAccessibleDescription(text);
+}
 
 }  // namespace
 
@@ -105,6 +113,10 @@ SignQuizWindow::SignQuizWindow(std::optional<std::filesystem::path> statistics, 
     layout->addWidget(feedback_);
     layout->addWidget(score_);
     layout->addWidget(note_);
+    auto* close = new QPushButton(QStringLiteral("S&chlie\u00DFen"), this);
+    named(close, "CloseButton", QStringLiteral("Schlie\u00DFen"));
+    layout->addWidget(close, 0, Qt::AlignRight);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     connect(start_, &QPushButton::clicked, this, &SignQuizWindow::startRound);
     connect(play_, &QPushButton::clicked, this, &SignQuizWindow::playSign);
@@ -120,16 +132,18 @@ SignQuizWindow::SignQuizWindow(std::optional<std::filesystem::path> statistics, 
         switch (lettrix::practice::LoadQuizStatistics(*file_, statistics_)) {
             case lettrix::practice::LoadResult::Loaded: break;
             case lettrix::practice::LoadResult::Missing:
-                note_->setText(QStringLiteral("Noch keine Statistik: sie beginnt mit dieser Runde."));
+                ShowStatus(note_, QStringLiteral("Noch keine Statistik: sie beginnt mit dieser Runde."));
+                noteOnStatistics_ = true;
                 break;
             case lettrix::practice::LoadResult::Damaged:
-                note_->setText(QStringLiteral("Die Statistik \u201E%1\u201C war besch\u00E4digt und beginnt neu.")
-                                   .arg(QString::fromStdString(file_->string())));
+                ShowStatus(note_, QStringLiteral("Die Statistik \u201E%1\u201C war besch\u00E4digt und beginnt neu.")
+                                      .arg(QString::fromStdString(file_->string())));
+                noteOnStatistics_ = true;
                 platform::MessageBoxWarning(note_->text());
                 break;
         }
     } else {
-        note_->setText(QStringLiteral("Kein Datenordner: die Statistik gilt nur bis zum Schlie\u00DFen."));
+        ShowStatus(note_, QStringLiteral("Kein Datenordner: die Statistik gilt nur bis zum Schlie\u00DFen."));
     }
     platform::AddHandbuchKey(this, QStringLiteral("ueben.html"));
     showQuestion();
@@ -139,6 +153,14 @@ SignQuizWindow::~SignQuizWindow() {
     if (output_) output_->stop();
     // Closed with the main window: what was answered is kept, quietly.
     save(false);
+}
+
+void SignQuizWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SignQuizWindow::closeEvent(QCloseEvent* event) {
@@ -219,13 +241,13 @@ void SignQuizWindow::showQuestion() {
             QStringLiteral("Frage %1 von %2").arg(round_->asked() + 1).arg(round_->questions()));
     }
     if (round_) {
-        score_->setText(QStringLiteral("Frage %1 von %2, %3 richtig. Bisher in %4: %5 richtig, %6 falsch.")
-                            .arg(std::min(round_->asked() + 1, round_->questions()))
-                            .arg(round_->questions())
-                            .arg(round_->right())
-                            .arg(platform::ToQString(lettrix::practice::QuizFamilyName(family)))
-                            .arg(statistics_.Total(family).right)
-                            .arg(statistics_.Total(family).wrong));
+        ShowStatus(score_, QStringLiteral("Frage %1 von %2, %3 richtig. Bisher in %4: %5 richtig, %6 falsch.")
+                               .arg(std::min(round_->asked() + 1, round_->questions()))
+                               .arg(round_->questions())
+                               .arg(round_->right())
+                               .arg(platform::ToQString(lettrix::practice::QuizFamilyName(family)))
+                               .arg(statistics_.Total(family).right)
+                               .arg(statistics_.Total(family).wrong));
     }
 }
 
@@ -236,7 +258,8 @@ void SignQuizWindow::playSign() {
         output_ = platform::CreateAudioOutput();
         sampleRate_ = output_->open();
         if (sampleRate_ == 0) {
-            note_->setText(QStringLiteral("Kein Tonger\u00E4t gefunden: das MORSE-Zeichen wird als Bild gezeigt."));
+            ShowStatus(note_, QStringLiteral("Kein Tonger\u00E4t gefunden: das MORSE-Zeichen wird als Bild gezeigt."));
+            noteOnStatistics_ = false;
             showQuestion();
         }
     }
@@ -258,7 +281,12 @@ void SignQuizWindow::playSign() {
 void SignQuizWindow::save(bool warn) {
     if (!file_ || !round_ || saved_ == answers_) return;
     const lettrix::Text error = lettrix::practice::SaveQuizStatistics(*file_, statistics_);
-    if (error.empty()) saved_ = answers_;
+    if (error.empty()) {
+        saved_ = answers_;
+        // "Noch keine Statistik" or "war beschädigt" is past now.
+        if (noteOnStatistics_) ShowStatus(note_, QString());
+        noteOnStatistics_ = false;
+    }
     if (!error.empty() && warn)
         platform::MessageBoxWarning(QStringLiteral("Die Statistik \u201E%1\u201C l\u00E4sst sich nicht speichern: %2.")
                                         .arg(QString::fromStdString(file_->string()), platform::ToQString(error)));
@@ -266,6 +294,11 @@ void SignQuizWindow::save(bool warn) {
 
 void SignQuizWindow::announce(const QString& text) {
     feedback_->setText(text);
+    // Room for two lines at least (the end of a round adds its result to
+    // the answer), and for all it takes at this width: a window's layout
+    // does not make room for a label's wrapped lines by itself.
+    feedback_->setMinimumHeight(std::max(2 * feedback_->fontMetrics().lineSpacing() + 2 * feedback_->margin(),
+                                         feedback_->heightForWidth(feedback_->width())));
     feedback_->setAccessibleDescription(text);
     QAccessibleEvent event(feedback_, QAccessible::Alert);
     QAccessible::updateAccessibility(&event);

@@ -41,6 +41,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showQuestion();
@@ -68,8 +69,9 @@ private:
     QLabel* note_;
     std::unique_ptr<platform::AudioOutput> output_;
     bool soundChecked_ = false;
-    std::size_t answers_ = 0;  // given in this window
-    std::size_t saved_ = 0;    // answers_ when last saved
+    bool noteOnStatistics_ = false;  // the note speaks of the statistics file
+    std::size_t answers_ = 0;        // given in this window
+    std::size_t saved_ = 0;          // answers_ when last saved
     int sampleRate_ = 0;
 };
 

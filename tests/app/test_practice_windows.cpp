@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Üben" menu: sending practice keyed with the space bar, and the sign
 // quiz answered by keys 1-4 and by typing, with its statistics file.
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,43 @@ public:
     void stop() override {}
     bool playing() const override { return false; }
 };
+
+// What a screen reader reads of a control: its name and description.
+QString Spoken(QWidget* w) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i->text(QAccessible::Name) + QLatin1Char(' ') + i->text(QAccessible::Description);
+}
+
+// Each status line's text is read out, not only its name.
+void VerifyStatusesSpoken(QWidget* window, const QStringList& names) {
+    for (const QString& name : names) {
+        FIND_CHILD(QLabel, label, window, name);
+        QVERIFY2(!label->text().isEmpty(), qPrintable(name));
+        QVERIFY2(Spoken(label).contains(label->text()), qPrintable(name + QStringLiteral(": ") + Spoken(label)));
+    }
+}
+
+// Esc closes the window from each of its controls, and so does "Schließen"
+// by its letter (Alt+C, no other control's).
+void VerifyClosesByKeys(QWidget* window) {
+    FIND_CHILD(QPushButton, close, window, QStringLiteral("CloseButton"));
+    QCOMPARE(close->accessibleName(), QStringLiteral("Schlie\u00DFen"));
+    QList<QWidget*> controls;
+    for (auto* w : window->findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(window) && w->isEnabled()) controls << w;
+    QVERIFY(controls.size() > 3);
+    for (QWidget* w : controls) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY2(!window->isVisible(), qPrintable(w->objectName() + QStringLiteral(" ") + w->accessibleName()));
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::AltModifier);  // an animated click
+    QTRY_VERIFY(!window->isVisible());
+}
 
 }  // namespace
 
@@ -80,6 +118,38 @@ private slots:
         now += unit;
         QTRY_COMPARE(read->toPlainText(), QStringLiteral("KM"));
         QVERIFY2(verdict->text().contains(QStringLiteral("Tempo")), qPrintable(verdict->text()));
+        VerifyStatusesSpoken(window, {QStringLiteral("SoundNote"), QStringLiteral("Verdict")});
+        // The verdict is where Tab goes.
+        key->setFocus();
+        for (int i = 0; i < 10 && QApplication::focusWidget() != verdict; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(verdict));
+        VerifyClosesByKeys(window);
+    }
+
+    // At twice the scale a 1366 x 768 screen has 683 x 384 of room: the
+    // window fits it, and Tab brings the verdict into sight.
+    void sendingPracticeFitsASmallScreen() {
+        AppFixture app;
+        practice::SendingPracticeWindow window;
+        const QSize room(683, 384 - 30);
+        static_cast<QWidget&>(window).show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+        QVERIFY2(least.width() <= room.width() && least.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+        window.resize(room);
+        QTRY_COMPARE(window.size(), room);
+        FIND_CHILD(QLabel, verdict, &window, QStringLiteral("Verdict"));
+        FIND_CHILD(QWidget, picture, &window, QStringLiteral("TimingPicture"));
+        FIND_CHILD(QWidget, key, &window, QStringLiteral("KeyArea"));
+        key->setFocus();
+        for (int i = 0; i < 10 && QApplication::focusWidget() != verdict; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(verdict));
+        const QRect inWindow(QPoint(0, 0), window.size());
+        QVERIFY(inWindow.contains(QRect(verdict->mapTo(&window, QPoint(0, 0)), verdict->size())));
+        QVERIFY(picture->height() <= room.height());
     }
 
     void quizIsAnsweredByKeysOneToFourAndByTyping() {
@@ -139,9 +209,20 @@ private slots:
         QCOMPARE(round->asked(), std::size_t{2});
         QCOMPARE(round->right(), std::size_t{1});
         QVERIFY(feedback->text().startsWith(QStringLiteral("Falsch")));
+        // In a larger font, as on the desktop, the end of the round wraps.
+        QFont large = window->font();
+        large.setPointSizeF(large.pointSizeF() * 1.6);
+        window->setFont(large);
         while (!round->done()) QTest::keyClick(window, static_cast<Qt::Key>(rightKey()));
         QVERIFY2(feedback->text().contains(QStringLiteral("Runde beendet: 9 von 10 richtig (90 %)")),
                  qPrintable(feedback->text()));
+        // The round's end has room for its lines; the statistics are
+        // written, so the note of their start is gone.
+        QVERIFY(feedback->height() >= feedback->heightForWidth(feedback->width()));
+        QVERIFY(QFile::exists(data_.filePath(QStringLiteral("lettrix/zeichen-quiz"))));
+        QVERIFY2(!note->text().contains(QStringLiteral("Statistik")), qPrintable(note->text()));
+        VerifyStatusesSpoken(window, {QStringLiteral("Score")});
+        VerifyClosesByKeys(window);
 
         // The statistics were written; a new window reads them.
         window->close();
@@ -161,6 +242,7 @@ private slots:
         QCOMPARE(window.statistics().Total(lettrix::practice::QuizFamily::Flags).right, 0u);
         QCOMPARE(app.warnings.messages.size(), 1);
         QVERIFY(app.warnings.messages.first().contains(QStringLiteral("besch\u00E4digt")));
+        VerifyStatusesSpoken(&window, {QStringLiteral("Note")});
     }
 
 private:
