@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/WindowPlacement.h"
 
+#include <QApplication>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 
@@ -41,6 +46,32 @@ void ShowBeside(QWidget* window, const QWidget* owner) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QWidget* ScrollingContent(QWidget* window) {
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroller = new QScrollArea(window);
+    scroller->setObjectName(QStringLiteral("Scroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    outer->addWidget(scroller);
+    auto* content = new QWidget(scroller);
+    QObject::connect(qApp, &QApplication::focusChanged, scroller, [scroller, content](QWidget*, QWidget* now) {
+        if (now != nullptr && content->isAncestorOf(now)) scroller->ensureWidgetVisible(now);
+    });
+    return content;
+}
+
+void FitToScreen(QWidget* window, QWidget* content) {
+    auto* scroller = qobject_cast<QScrollArea*>(content->parentWidget());
+    if (scroller == nullptr) return;
+    scroller->setWidget(content);
+    QSize size = content->sizeHint() + QSize(scroller->verticalScrollBar()->sizeHint().width(), 0);
+    if (const QScreen* room = window->screen(); room != nullptr)
+        size = size.boundedTo(room->availableGeometry().size() - QSize(0, 4 * window->fontMetrics().height()));
+    window->resize(size);
 }
 
 }  // namespace platform

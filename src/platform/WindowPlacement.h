@@ -12,4 +12,13 @@ namespace platform {
 // afterwards it opens where the user left it.
 void ShowBeside(QWidget* window, const QWidget* owner);
 
+// Puts a window's controls in a scroll area without a frame, so that on a
+// small screen or at a large scale the window can shrink to the screen and
+// the rest scrolls into sight; a control that takes the focus (Tab, its
+// letter) is scrolled into view. Returns the widget to lay the controls out
+// in; once they are, FitToScreen gives the window its wished size as far as
+// the screen has room (its title bar besides).
+QWidget* ScrollingContent(QWidget* window);
+void FitToScreen(QWidget* window, QWidget* content);
+
 }  // namespace platform

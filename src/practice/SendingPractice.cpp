@@ -9,9 +9,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +19,7 @@
 #include "core/sound/morse_sound.h"
 #include "platform/Encoding.h"
 #include "platform/Handbuch.h"
+#include "platform/WindowPlacement.h"
 #include "sound/AudioOutput.h"
 
 namespace practice {
@@ -166,17 +164,7 @@ SendingPracticeWindow::SendingPracticeWindow(QWidget* parent) : QWidget(parent, 
     elapsed->start();
     clock_ = [elapsed] { return static_cast<double>(elapsed->nsecsElapsed()) / 1e9; };
 
-    // Everything in a scroll area: on a small screen or at a large scale
-    // the window shrinks to the screen and the rest scrolls into sight.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroller = new QScrollArea(this);
-    scroller->setObjectName(QStringLiteral("Scroller"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setFocusPolicy(Qt::NoFocus);
-    outer->addWidget(scroller);
-    auto* content = new QWidget(scroller);
+    QWidget* content = platform::ScrollingContent(this);
     auto* layout = new QVBoxLayout(content);
     auto* top = new QHBoxLayout;
     auto* speedLabel = new QLabel(QStringLiteral("&Tempo (W\u00F6rter pro Minute):"), this);
@@ -230,13 +218,7 @@ SendingPracticeWindow::SendingPracticeWindow(QWidget* parent) : QWidget(parent, 
     verdict_->setWordWrap(true);
     layout->addWidget(verdict_);
     layout->addStretch();
-    scroller->setWidget(content);
-    // Its natural size, as far as the screen has room (the title bar
-    // besides).
-    QSize size = content->sizeHint() + QSize(scroller->verticalScrollBar()->sizeHint().width(), 0);
-    if (const QScreen* room = screen(); room != nullptr)
-        size = size.boundedTo(room->availableGeometry().size() - QSize(0, 4 * fontMetrics().height()));
-    resize(size);
+    platform::FitToScreen(this, content);
 
     ticker_ = new QTimer(this);
     ticker_->setInterval(kTickMs);

@@ -20,6 +20,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Encoding.h"
 #include "platform/Handbuch.h"
+#include "platform/WindowPlacement.h"
 #include "signs/SignPainter.h"
 #include "sound/AudioOutput.h"
 
@@ -45,7 +46,8 @@ SignQuizWindow::SignQuizWindow(std::optional<std::filesystem::path> statistics, 
     : QWidget(parent, Qt::Window), file_(std::move(statistics)) {
     setObjectName(QStringLiteral("SignQuizWindow"));
     setWindowTitle(QStringLiteral("Zeichen-Quiz"));
-    auto* layout = new QVBoxLayout(this);
+    QWidget* content = platform::ScrollingContent(this);
+    auto* layout = new QVBoxLayout(content);
     auto* form = new QFormLayout;
     auto named = [](QWidget* w, const char* object, const QString& name) {
         w->setObjectName(QString::fromLatin1(object));
@@ -147,6 +149,7 @@ SignQuizWindow::SignQuizWindow(std::optional<std::filesystem::path> statistics, 
     }
     platform::AddHandbuchKey(this, QStringLiteral("ueben.html"));
     showQuestion();
+    platform::FitToScreen(this, content);
 }
 
 SignQuizWindow::~SignQuizWindow() {

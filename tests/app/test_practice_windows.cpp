@@ -152,6 +152,29 @@ private slots:
         QVERIFY(picture->height() <= room.height());
     }
 
+    // The quiz too: it shrinks to the room, and Tab brings its last button
+    // into sight.
+    void quizFitsASmallScreen() {
+        AppFixture app;
+        practice::SignQuizWindow window(std::nullopt);
+        const QSize room(683, 384 - 30);
+        static_cast<QWidget&>(window).show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+        QVERIFY2(least.width() <= room.width() && least.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+        window.resize(room);
+        QTRY_COMPARE(window.size(), room);
+        FIND_CHILD(QWidget, family, &window, QStringLiteral("Family"));
+        FIND_CHILD(QPushButton, close, &window, QStringLiteral("CloseButton"));
+        family->setFocus();
+        for (int i = 0; i < 30 && QApplication::focusWidget() != close; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
+        const QRect inWindow(QPoint(0, 0), window.size());
+        QVERIFY(inWindow.contains(QRect(close->mapTo(&window, QPoint(0, 0)), close->size())));
+    }
+
     void quizIsAnsweredByKeysOneToFourAndByTyping() {
         AppFixture app;
         FIND_CHILD(QAction, open, app.form1.get(), QStringLiteral("ActionSignQuiz"));

@@ -22,7 +22,11 @@ namespace lettrix::practice {
 // Koch courses for radio amateurs use (forty characters: letters, digits
 // and the marks . , / ? mixed, similar sounds apart), then the mark = and
 // the German umlauts.
-inline constexpr TextView kKochOrder = "KMRSUAPTLOWI.NJEF0Y,VG5/Q9ZH38B?427C1D6X=\xC4\xD6\xDC";
+// (An array of its own, seen as a view: a view of a bare literal in an
+// inline variable is read past its end under clang's AddressSanitizer when
+// several files use it.)
+inline constexpr char kKochOrderCharacters[] = "KMRSUAPTLOWI.NJEF0Y,VG5/Q9ZH38B?427C1D6X=\xC4\xD6\xDC";
+inline constexpr TextView kKochOrder(kKochOrderCharacters, sizeof kKochOrderCharacters - 1);
 
 inline constexpr int kFirstLesson = 1;
 // Lesson 1 has two characters, each further one adds one.
