@@ -127,52 +127,38 @@ private slots:
         VerifyClosesByKeys(window);
     }
 
-    // At twice the scale a 1366 x 768 screen has 683 x 384 of room: the
-    // window fits it, and Tab brings the verdict into sight.
-    void sendingPracticeFitsASmallScreen() {
+    // At twice the scale a 1366 x 768 screen has 683 x 384 of room: each
+    // window fits it, and Tab brings its last control into sight (the
+    // verdict of the sending practice, the quiz's "Schließen").
+    void windowsFitASmallScreen() {
         AppFixture app;
-        practice::SendingPracticeWindow window;
+        practice::SendingPracticeWindow sending;
+        practice::SignQuizWindow quiz(std::nullopt);
+        const struct {
+            QWidget* window;
+            const char* first;
+            const char* last;
+        } windows[] = {{&sending, "KeyArea", "Verdict"}, {&quiz, "Family", "CloseButton"}};
         const QSize room(683, 384 - 30);
-        static_cast<QWidget&>(window).show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
-        QVERIFY2(least.width() <= room.width() && least.height() <= room.height(),
-                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
-        window.resize(room);
-        QTRY_COMPARE(window.size(), room);
-        FIND_CHILD(QLabel, verdict, &window, QStringLiteral("Verdict"));
-        FIND_CHILD(QWidget, picture, &window, QStringLiteral("TimingPicture"));
-        FIND_CHILD(QWidget, key, &window, QStringLiteral("KeyArea"));
-        key->setFocus();
-        for (int i = 0; i < 10 && QApplication::focusWidget() != verdict; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(verdict));
-        const QRect inWindow(QPoint(0, 0), window.size());
-        QVERIFY(inWindow.contains(QRect(verdict->mapTo(&window, QPoint(0, 0)), verdict->size())));
+        for (const auto& w : windows) {
+            w.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.window));
+            const QSize least = w.window->minimumSizeHint().expandedTo(w.window->minimumSize());
+            QVERIFY2(least.width() <= room.width() && least.height() <= room.height(),
+                     qPrintable(QStringLiteral("%1: %2 x %3").arg(w.last).arg(least.width()).arg(least.height())));
+            w.window->resize(room);
+            QTRY_COMPARE(w.window->size(), room);
+            FIND_CHILD(QWidget, first, w.window, QString::fromLatin1(w.first));
+            FIND_CHILD(QWidget, last, w.window, QString::fromLatin1(w.last));
+            first->setFocus();
+            for (int i = 0; i < 30 && QApplication::focusWidget() != last; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), last);
+            const QRect inWindow(QPoint(0, 0), w.window->size());
+            QVERIFY(inWindow.contains(QRect(last->mapTo(w.window, QPoint(0, 0)), last->size())));
+        }
+        FIND_CHILD(QWidget, picture, &sending, QStringLiteral("TimingPicture"));
         QVERIFY(picture->height() <= room.height());
-    }
-
-    // The quiz too: it shrinks to the room, and Tab brings its last button
-    // into sight.
-    void quizFitsASmallScreen() {
-        AppFixture app;
-        practice::SignQuizWindow window(std::nullopt);
-        const QSize room(683, 384 - 30);
-        static_cast<QWidget&>(window).show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
-        QVERIFY2(least.width() <= room.width() && least.height() <= room.height(),
-                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
-        window.resize(room);
-        QTRY_COMPARE(window.size(), room);
-        FIND_CHILD(QWidget, family, &window, QStringLiteral("Family"));
-        FIND_CHILD(QPushButton, close, &window, QStringLiteral("CloseButton"));
-        family->setFocus();
-        for (int i = 0; i < 30 && QApplication::focusWidget() != close; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close));
-        const QRect inWindow(QPoint(0, 0), window.size());
-        QVERIFY(inWindow.contains(QRect(close->mapTo(&window, QPoint(0, 0)), close->size())));
     }
 
     void quizIsAnsweredByKeysOneToFourAndByTyping() {
