@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -48,30 +49,58 @@ void ShowBeside(QWidget* window, const QWidget* owner) {
     window->activateWindow();
 }
 
+namespace {
+
+// A scroll area whose wished size is that of what it holds: the window asks
+// for room for all of its controls, and scrolls them where the screen gives
+// it less.
+class ContentArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        return widget() != nullptr ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+};
+
+}  // namespace
+
 QWidget* ScrollingContent(QWidget* window) {
     auto* outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroller = new QScrollArea(window);
+    auto* scroller = new ContentArea(window);
     scroller->setObjectName(QStringLiteral("Scroller"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->horizontalScrollBar()->setAccessibleName(QStringLiteral("Fensterinhalt waagrecht verschieben"));
+    scroller->verticalScrollBar()->setAccessibleName(QStringLiteral("Fensterinhalt senkrecht verschieben"));
     outer->addWidget(scroller);
     auto* content = new QWidget(scroller);
+    // A control that gets the focus is scrolled into sight, by Tab (the
+    // scroll area does that) as by its letter or a click.
     QObject::connect(qApp, &QApplication::focusChanged, scroller, [scroller, content](QWidget*, QWidget* now) {
         if (now != nullptr && content->isAncestorOf(now)) scroller->ensureWidgetVisible(now);
     });
     return content;
 }
 
-void FitToScreen(QWidget* window, QWidget* content) {
+void FitToScreen(QWidget* window, QWidget* content, const QScreen* screen) {
     auto* scroller = qobject_cast<QScrollArea*>(content->parentWidget());
     if (scroller == nullptr) return;
     scroller->setWidget(content);
-    QSize size = content->sizeHint() + QSize(scroller->verticalScrollBar()->sizeHint().width(), 0);
-    if (const QScreen* room = window->screen(); room != nullptr)
-        size = size.boundedTo(room->availableGeometry().size() - QSize(0, 4 * window->fontMetrics().height()));
-    window->resize(size);
+    if (screen == nullptr) screen = window->screen();
+    if (screen == nullptr) return;
+    // Room for the title bar above the window.
+    const QSize room = screen->availableGeometry().size() -
+                       QSize(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) +
+                                    window->fontMetrics().height());
+    QSize size = window->sizeHint();
+    if (size.height() > room.height()) {
+        size.setHeight(room.height());
+        size.rwidth() += window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);  // beside them
+    }
+    window->resize(size.boundedTo(room));
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // to, inside that window's screen, in front and with the focus.
 #pragma once
 
+class QScreen;
 class QWidget;
 
 namespace platform {
@@ -17,8 +18,8 @@ void ShowBeside(QWidget* window, const QWidget* owner);
 // the rest scrolls into sight; a control that takes the focus (Tab, its
 // letter) is scrolled into view. Returns the widget to lay the controls out
 // in; once they are, FitToScreen gives the window its wished size as far as
-// the screen has room (its title bar besides).
+// the screen (`screen`, or the window's own) has room, its title bar besides.
 QWidget* ScrollingContent(QWidget* window);
-void FitToScreen(QWidget* window, QWidget* content);
+void FitToScreen(QWidget* window, QWidget* content, const QScreen* screen = nullptr);
 
 }  // namespace platform

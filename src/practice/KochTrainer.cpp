@@ -16,11 +16,8 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -34,6 +31,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Handbuch.h"
 #include "platform/SafeFile.h"
+#include "platform/WindowPlacement.h"
 #include "sound/AudioOutput.h"
 #include "sound/MorsePlayer.h"
 
@@ -75,18 +73,6 @@ const QString kNoSound =
     QStringLiteral("Kein Ton: es ist kein Tonausgabeger\u00E4t verf\u00FCgbar. Sie k\u00F6nnen "
                    "trotzdem tippen, etwa zu einer gespeicherten \u00DCbungsaufnahme, und auswerten.");
 
-// The controls in a scroll area whose wished size is that of its controls:
-// the window asks for room for all of them, and scrolls them where the
-// screen gives it less.
-class ControlsArea : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override {
-        const int frame = 2 * frameWidth();
-        return widget() != nullptr ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
-    }
-};
-
 }  // namespace
 
 KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWidget* parent)
@@ -98,17 +84,7 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
 
     // The controls scroll in a window smaller than they are (a small screen,
     // large fonts).
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new ControlsArea(this);
-    scroll->setObjectName(QStringLiteral("Controls"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->horizontalScrollBar()->setAccessibleName(QStringLiteral("Fensterinhalt waagrecht verschieben"));
-    scroll->verticalScrollBar()->setAccessibleName(QStringLiteral("Fensterinhalt senkrecht verschieben"));
-    auto* controls = new QWidget(scroll);
-    controls->setObjectName(QStringLiteral("ControlsInside"));
+    QWidget* controls = platform::ScrollingContent(this);
     auto* layout = new QVBoxLayout(controls);
     auto* form = new QFormLayout;
     Lesson = new QComboBox(this);
@@ -222,13 +198,6 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
     ProgressLabel = new QLabel(this);
     ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
     layout->addWidget(ProgressLabel);
-    scroll->setWidget(controls);
-    outer->addWidget(scroll);
-    // A control that gets the focus is scrolled into sight, by Tab (the
-    // scroll area does that) as by its letter or a click.
-    connect(qApp, &QApplication::focusChanged, this, [scroll, controls](QWidget*, QWidget* now) {
-        if (now != nullptr && controls->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
-    });
 
     player_ = new MorsePlayer(this, [this] { return lessonText_; });
     connect(player_, &MorsePlayer::stopped, this, [this] { playingChanged(); });
@@ -275,24 +244,11 @@ KochTrainer::KochTrainer(std::optional<std::filesystem::path> progressFile, QWid
         note = QStringLiteral("Weiter mit Lektion %1.").arg(progress_.lesson);
     Status->setText(note +
                     QStringLiteral(" \u201EStart\u201C spielt die Lektion; tippen Sie mit, was Sie h\u00F6ren."));
-    fitIntoScreen(parent != nullptr ? parent->screen() : screen());
+    platform::FitToScreen(this, controls, parent != nullptr ? parent->screen() : screen());
     if (!loadNote.isEmpty()) platform::MessageBoxWarning(loadNote);
 }
 
 KochTrainer::~KochTrainer() = default;
-
-void KochTrainer::fitIntoScreen(const QScreen* screen) {
-    if (screen == nullptr) return;
-    // Room for the title bar above the window.
-    const QSize room =
-        screen->availableGeometry().size() - QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-    QSize size = sizeHint();
-    if (size.height() > room.height()) {
-        size.setHeight(room.height());
-        size.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);  // beside the controls
-    }
-    resize(size.boundedTo(room));
-}
 
 practice::LessonSettings KochTrainer::settings() const {
     practice::LessonSettings s;

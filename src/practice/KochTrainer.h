@@ -21,7 +21,6 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QScreen;
 class QSpinBox;
 class QTextBrowser;
 class MorsePlayer;
@@ -85,7 +84,6 @@ private:
     void showScore(const lettrix::practice::Score& score);
     void saveProgress();
     // Sized for all controls, but no larger than the screen's free area.
-    void fitIntoScreen(const QScreen* screen);
 
     std::optional<std::filesystem::path> progressFile_;
     lettrix::practice::KochProgress progress_;

@@ -2,7 +2,7 @@
 // Where Lettrix keeps what a learner has done (lessons, hits and misses),
 // for the window and lettrix-cli alike: the XDG data folder,
 // $XDG_DATA_HOME/lettrix, or ~/.local/share/lettrix when XDG_DATA_HOME is
-// unset, empty or not an absolute path (XDG Base Directory Specification).
+// unset, empty or not an absolute path (the XDG base directory rules).
 #pragma once
 
 #include <filesystem>
